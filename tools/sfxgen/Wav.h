@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace sfxgen {
+
+/// Interleaved float samples in -1..1 at a fixed rate.
+struct Pcm {
+  int rate = 44100;
+  int channels = 1;
+  std::vector<float> samples;
+  std::size_t frames() const { return channels ? samples.size() / channels : 0; }
+};
+
+/// Writes 16-bit PCM WAV through a temporary file and a rename, so a failed
+/// run never leaves a truncated file under the target name.
+bool writeWav(const std::string& path, const Pcm& pcm, std::string& error);
+
+}  // namespace sfxgen
