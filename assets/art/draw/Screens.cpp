@@ -1,0 +1,274 @@
+// The title, the notice words and the panels of the menu and between-battle screens. Panel
+// details (wells, captions, slots) sit where the screens place their numbers and buttons.
+#include "Families.h"
+#include "Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace art {
+namespace {
+
+const std::string kUi1 = "UI/plane_01.plist";
+const std::string kUi2 = "UI/plane_02.plist";
+
+void caption(cairo_t* cr, const std::string& s, double x, double y, double size = 22) {
+  text(cr, s, x, y, {size, hex(0xCFE8FF), hex(0x9CC8FF), ink::outline, 3});
+}
+
+void title(cairo_t* cr, double w, double h) {
+  // Wings behind the word.
+  for (int s : {-1, 1}) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2, h * 0.55);
+    cairo_scale(cr, s, 1);
+    for (int i = 0; i < 3; ++i) {
+      polygon(cr, {{w * 0.3, -h * 0.12 + i * 16}, {w * 0.49, -h * 0.34 + i * 22}, {w * 0.44, -h * 0.22 + i * 22},
+                   {w * 0.3, h * 0.04 + i * 16}});
+      linear(cr, 0, -h * 0.3, 0, h * 0.2, hex(0xE8F6FF), hex(0x6FB8FF));
+      fillAndOutline(cr, 3);
+    }
+    cairo_restore(cr);
+  }
+  text(cr, "Skyrend", w / 2, h * 0.5, {h * 0.5, hex(0xFFFFFF), hex(0x39B6FF), hex(0x0E1A3A), 9}, w * 0.66);
+  text(cr, "Skyrend", w / 2, h * 0.5, {h * 0.5, hex(0xFFFFFF), hex(0x39B6FF), hex(0xFFFFFF), 3}, w * 0.66);
+  text(cr, "Skyrend", w / 2, h * 0.5, {h * 0.5, hex(0xFFFFFF), hex(0x39B6FF), ink::outline, 0}, w * 0.66);
+  text(cr, "AERIAL STRIKE", w / 2, h * 0.86, {h * 0.13, ink::gold, hex(0xFF9A00), ink::outline, 3});
+}
+
+void noteIcon(cairo_t* cr, double w, double h, bool on) {
+  const Rgb c = on ? hex(0xFFC928) : hex(0x6B7389);
+  cairo_save(cr);
+  cairo_translate(cr, w / 2, h / 2);
+  cairo_arc(cr, -8, 12, 8, 0, 2 * M_PI);
+  cairo_arc(cr, 12, 8, 8, 0, 2 * M_PI);
+  setColor(cr, c);
+  fillAndOutline(cr, 2.5);
+  polygon(cr, {{-2, 12}, {-2, -16}, {19, -21}, {19, 8}, {16, 8}, {16, -13}, {1, -9}, {1, 12}});
+  setColor(cr, c);
+  fillAndOutline(cr, 2.5);
+  cairo_restore(cr);
+}
+
+void speakerIcon(cairo_t* cr, double w, double h, bool on) {
+  const Rgb c = on ? hex(0xFFC928) : hex(0x6B7389);
+  cairo_save(cr);
+  cairo_translate(cr, w / 2 - 6, h / 2);
+  polygon(cr, {{-14, -7}, {-5, -7}, {7, -17}, {7, 17}, {-5, 7}, {-14, 7}});
+  setColor(cr, c);
+  fillAndOutline(cr, 2.5);
+  if (on)
+    for (int i = 1; i <= 2; ++i) {
+      cairo_new_path(cr);
+      cairo_arc(cr, 8, 0, 7.0 * i + 2, -0.9, 0.9);
+      setColor(cr, ink::outline);
+      cairo_set_line_width(cr, 6);
+      cairo_stroke_preserve(cr);
+      setColor(cr, c);
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+    }
+  cairo_restore(cr);
+}
+
+void checkBox(cairo_t* cr, double w, double h) {
+  roundRect(cr, 4, 4, w - 8, h - 8, 10);
+  linear(cr, 0, 0, 0, h, hex(0x0B1630), hex(0x243A6B));
+  fillAndOutline(cr, 3, hex(0xCFE8FF));
+}
+
+void checkMark(cairo_t* cr, double w, double h) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, w * 0.2, h * 0.52);
+  cairo_line_to(cr, w * 0.42, h * 0.74);
+  cairo_line_to(cr, w * 0.84, h * 0.22);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  setColor(cr, ink::outline);
+  cairo_set_line_width(cr, 14);
+  cairo_stroke_preserve(cr);
+  setColor(cr, hex(0x5CFF7A));
+  cairo_set_line_width(cr, 8);
+  cairo_stroke(cr);
+}
+
+// Results panel, 600 x 400. The settlement screen puts the panel's centre at (W/2, H/2 + 125);
+// its numbers stand with their feet at rows +35, -57, -143 and columns +15 (this run) and
+// +200 (best) from that centre; the plane picture sits at (-190, -15).
+void settlement(cairo_t* cr, double w, double h) {
+  drawPanel(cr, w, h, "RESULTS");
+  const double cx = w / 2, cy = h / 2;
+  cairo_arc(cr, cx - 190, cy + 15, 78, 0, 2 * M_PI);
+  radial(cr, cx - 190, cy + 15, 78, hex(0x8FD3FF, 0.55), hex(0x2D4D8C, 0.2));
+  fillAndOutline(cr, 3, hex(0x8FD3FF, 0.8));
+  caption(cr, "THIS RUN", cx + 15, 92, 20);
+  caption(cr, "BEST", cx + 200, 92, 20);
+  const struct {
+    const char* name;
+    double foot;
+    bool best;
+  } rows[] = {{"SCORE", cy - 35, true}, {"DISTANCE", cy + 57, true}, {"GOLD", cy + 143, false}};
+  for (const auto& r : rows) {
+    caption(cr, r.name, cx + 107, r.foot - 36, 18);
+    drawWell(cr, cx + 15 - 75, r.foot - 24, 150, 30);
+    if (r.best) drawWell(cr, cx + 200 - 70, r.foot - 24, 140, 30);
+  }
+}
+
+// Shop title bar, 640 x 80, centred at (W/2, H - 40); the coin sits at +100 and the gold
+// count at +140 .. +300 from the centre.
+void shopTitle(cairo_t* cr, double w, double h) {
+  roundRect(cr, 2, 2, w - 4, h - 4, 18);
+  linear(cr, 0, 0, 0, h, hex(0x2D4D8C), hex(0x182A52));
+  fillAndOutline(cr, 4);
+  text(cr, "SHOP", 120, h / 2, {40, ink::white, hex(0xFFE08A), ink::outline, 4});
+  drawWell(cr, w / 2 + 70, 18, 250, 52);
+}
+
+// Details panel, 620 x 200, centred at (W/2, H - 220): preview at the left, the price well,
+// the description area and the buy button at the right.
+void shopDetails(cairo_t* cr, double w, double h) {
+  drawPanel(cr, w, h);
+  roundRect(cr, 15, 38, 122, 124, 18);
+  radial(cr, 76, 100, 80, hex(0x8FD3FF, 0.5), hex(0x0B1630, 0.6));
+  fillAndOutline(cr, 3, hex(0x8FD3FF));
+  caption(cr, "PRICE", 225, 46, 18);
+  drawWell(cr, 155, 64, 140, 32);
+  roundRect(cr, 196, 150, 60, 4, 2);
+  drawWell(cr, 300, 36, 178, 130);
+}
+
+// Goods panel, 600 x 330, centred at (W/2, H/2 - 45): eight slots, the goods in the first six.
+void shopGoods(cairo_t* cr, double w, double h) {
+  drawPanel(cr, w, h);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c) {
+      const double x = 85 + 142 * c, y = 82 + 138 * r;
+      roundRect(cr, x - 62, y - 60, 124, 122, 18);
+      const bool used = r == 0 || c < 2;
+      linear(cr, 0, y - 60, 0, y + 62, used ? hex(0x3A66B8) : hex(0x2A3550), used ? hex(0x1B3268) : hex(0x1A2036));
+      fillAndOutline(cr, 3, hex(0x0B1630));
+      drawWell(cr, x - 34, y + 34, 68, 24);
+    }
+}
+
+void choosePanel(cairo_t* cr, double w, double h) {
+  drawPanel(cr, w, h);
+  for (int i = 0; i < 3; ++i) {  // a rail under each slot row
+    const double y = h / 2 - 5 + 210 * (i - 1);
+    roundRect(cr, 24, y - 4, w - 48, 8, 4);
+    setColor(cr, hex(0x8FD3FF, 0.25));
+    cairo_fill(cr);
+  }
+}
+
+void slotFrame(cairo_t* cr, double w, double h) {
+  roundRect(cr, 5, 5, w - 10, h - 10, 24);
+  setColor(cr, hex(0x0B1630, 0.35));
+  cairo_fill_preserve(cr);
+  setColor(cr, ink::outline);
+  cairo_set_line_width(cr, 9);
+  cairo_stroke_preserve(cr);
+  linear(cr, 0, 0, 0, h, hex(0xCFE8FF), hex(0x5C8FD6));
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+}
+
+void selectedGlow(cairo_t* cr, double w, double h) {
+  roundRect(cr, 2, 2, w - 4, h - 4, 28);
+  radial(cr, w / 2, h / 2, w * 0.62, hex(0xFFE066, 0.75), hex(0xFF9A00, 0.85));
+  cairo_fill(cr);
+  roundRect(cr, 2, 2, w - 4, h - 4, 28);
+  setColor(cr, hex(0xFFF3A0));
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+}
+
+void gift(cairo_t* cr, double w, double h) {
+  text(cr, "FREE GIFT!", w / 2, 44, {46, hex(0xFFF3A0), hex(0xFFA200), hex(0x3A1600), 5});
+  text(cr, "for your first flight", w / 2, 92, {24, ink::white, hex(0xCFE8FF), ink::outline, 3});
+  const struct {
+    double x;
+    Rgb colour;
+    const char* name;
+  } items[] = {{w * 0.3, hex(0xE0402A), "NUKE x1"}, {w * 0.7, hex(0x18B0C8), "SPRINT x1"}};
+  for (const auto& it : items) {
+    glow(cr, it.x, 190, 80, hex(0xFFE066, 0.6));
+    cairo_arc(cr, it.x, 190, 52, 0, 2 * M_PI);
+    radial(cr, it.x - 15, 170, 80, lighter(it.colour, 0.45), darker(it.colour, 0.35));
+    fillAndOutline(cr, 4);
+    text(cr, it.name, it.x, 284, {26, ink::white, hex(0xFFE08A), ink::outline, 3.5});
+  }
+  // Icons: a bomb and a pair of chevrons.
+  cairo_arc(cr, w * 0.3, 196, 28, 0, 2 * M_PI);
+  setColor(cr, hex(0x2B2F3A));
+  fillAndOutline(cr, 3, ink::white);
+  for (double y : {176.0, 200.0}) {
+    polygon(cr, {{w * 0.7, y - 18}, {w * 0.7 + 28, y + 8}, {w * 0.7 + 18, y + 18}, {w * 0.7, y}, {w * 0.7 - 18, y + 18},
+                 {w * 0.7 - 28, y + 8}});
+    setColor(cr, ink::white);
+    fillAndOutline(cr, 3);
+  }
+}
+
+}  // namespace
+
+void addScreens(artgen::Catalog& c) {
+  c.frame(kUi1, "biaoti01.png", 540, 200, title);
+  c.frame(kUi1, "Word_start.png", 540, 76,
+          [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "TAP TO START", ink::white, hex(0x8FD3FF)); });
+  c.frame(kUi2, "Word_boom.png", 300, 84, [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "NUKE!"); });
+  c.frame(kUi2, "Word_fast.png", 300, 84, [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "SPRINT!"); });
+  c.frame(kUi2, "Word_xi.png", 300, 84, [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "MAGNET!"); });
+  c.frame(kUi2, "Word_strong.png", 360, 84,
+          [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "DOUBLE FIRE!"); });
+
+  // Settings: panel, icons (grey when off, the gold "on" icon is laid over it) and check box.
+  c.frame(kUi1, "sback.png", 460, 420, [](cairo_t* cr, double w, double h) {
+    drawPanel(cr, w, h, "SETTINGS");
+    caption(cr, "MUSIC", 105, h / 2 - 35, 32);
+    caption(cr, "SOUND", 105, h / 2 + 25, 32);
+  });
+  c.frame(kUi1, "music_01.png", 56, 56, [](cairo_t* cr, double w, double h) { noteIcon(cr, w, h, false); });
+  c.frame(kUi1, "music_02.png", 56, 56, [](cairo_t* cr, double w, double h) { noteIcon(cr, w, h, true); });
+  c.frame(kUi1, "sound_01.png", 56, 56, [](cairo_t* cr, double w, double h) { speakerIcon(cr, w, h, false); });
+  c.frame(kUi1, "sound_02.png", 56, 56, [](cairo_t* cr, double w, double h) { speakerIcon(cr, w, h, true); });
+  c.frame(kUi1, "choose_01.png", 52, 52, checkBox);
+  c.frame(kUi1, "choose_02.png", 56, 56, checkMark);
+
+  c.frame(kUi1, "settlement01.png", 600, 400, settlement);
+  c.frame(kUi1, "shop01.png", 640, 80, shopTitle);
+  c.frame(kUi1, "shop02.png", 620, 200, shopDetails);
+  c.frame(kUi1, "shop03.png", 600, 330, shopGoods);
+  c.frame(kUi1, "LV.png", 60, 32, [](cairo_t* cr, double w, double h) {
+    text(cr, "LV", w / 2, h / 2, {26, ink::gold, hex(0xFF9A00), ink::outline, 3.5});
+  });
+
+  c.frame(kUi1, "ctitle.png", 440, 84, [](cairo_t* cr, double w, double h) {
+    drawWord(cr, w, h, "SELECT PLANE", ink::white, hex(0x8FD3FF));
+  });
+  c.frame(kUi1, "cback.png", 620, 720, choosePanel);
+  c.frame(kUi1, "ckuang.png", 200, 190, slotFrame);
+  c.frame(kUi1, "select_01.png", 212, 202, selectedGlow);
+  c.frame(kUi1, "c_back.png", 380, 176, [](cairo_t* cr, double w, double h) { drawWell(cr, 4, 4, w - 8, h - 8); });
+
+  c.frame(kUi2, "pback.png", 400, 320, [](cairo_t* cr, double w, double h) { drawPanel(cr, w, h, "PAUSED"); });
+  c.frame(kUi2, "game_fuhuo01.png", 440, 340, [](cairo_t* cr, double w, double h) {
+    drawPanel(cr, w, h, "REVIVE?");
+    caption(cr, "tap the heart", w / 2, h - 42, 22);
+    drawWell(cr, w / 2 - 160, h / 2 + 57 - 14, 320, 28);
+  });
+  c.frame(kUi2, "game_fuhuo02.png", 304, 18, [](cairo_t* cr, double w, double h) {
+    roundRect(cr, 1, 1, w - 2, h - 2, h / 2 - 1);
+    linear(cr, 0, 0, w, 0, hex(0xFF5A36), hex(0x5CFF7A));
+    fillAndOutline(cr, 2);
+    roundRect(cr, 6, 3, w - 12, 4, 2);
+    setColor(cr, alpha(ink::white, 0.45));
+    cairo_fill(cr);
+  });
+
+  c.file("UI/di.png", 520, 560, [](cairo_t* cr, double w, double h) { drawPanel(cr, w, h); });
+  c.file("UI/pangbolibaomianfei.png", 440, 320, gift);
+}
+
+}  // namespace art
