@@ -1,0 +1,47 @@
+#pragma once
+// Sound through SDL_mixer on the default device. Files load once and stay cached; a file that
+// fails to load is reported once and then skipped.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace sky {
+
+class SdlAudioBackend final : public AudioBackend {
+public:
+    /// Null (and one log line) when no device can be opened.
+    static std::unique_ptr<SdlAudioBackend> open();
+    ~SdlAudioBackend() override;
+
+    void preloadMusic(const std::string& file, const std::string& path) override;
+    void playMusic(const std::string& file, const std::string& path, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    bool musicStillPlaying() const override;
+
+    void preloadEffect(const std::string& file, const std::string& path) override;
+    void playEffect(const EffectPlay& effect) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void setEffectsVolume(float volume) override;
+
+private:
+    struct Handles;
+    SdlAudioBackend();
+    void* music(const std::string& file, const std::string& path);
+    void* chunk(const std::string& file, const std::string& path);
+
+    std::unique_ptr<Handles> handles_;
+    std::set<std::string> failed_;
+    std::vector<float> channelGain_;
+    float effectsVolume_ = 1.0f;
+};
+
+}  // namespace sky

@@ -1,0 +1,164 @@
+#include "engine/platform/AppRunner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/platform/Autoplay.h"
+#include "engine/platform/DemoScene.h"
+#include "engine/platform/FrameDriver.h"
+#include "engine/platform/Host.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/StateDumpFile.h"
+#include "engine/render/TextureCache.h"
+
+namespace sky {
+namespace {
+
+std::string& defaultResources()
+{
+    static std::string dir;
+    return dir;
+}
+
+int fail(const std::string& reason)
+{
+    std::fprintf(stderr, "skyrend: %s\n", reason.c_str());
+    return 1;
+}
+
+// --resources, else the build's Resources tree, else ./Resources beside the binary.
+std::string resourceRoot(const RunOptions& options)
+{
+    if (!options.resources.empty())
+        return options.resources;
+    std::error_code ec;
+    if (!defaultResources().empty() && std::filesystem::is_directory(defaultResources(), ec))
+        return defaultResources();
+    std::string dir = "Resources";
+    if (char* base = SDL_GetBasePath()) {
+        dir = std::string(base) + "Resources";
+        SDL_free(base);
+    }
+    return dir;
+}
+
+void configureEngine(const RunOptions& options)
+{
+    std::string root = resourceRoot(options);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec))
+        log(LogPriority::Warn, "host", "resource folder '%s' not found; pictures and sounds will be missing", root.c_str());
+    FileUtils::getInstance()->setResourceRoot(root);
+    if (!options.profileDir.empty()) {
+        std::filesystem::create_directories(options.profileDir, ec);
+        KeyValueStore::setDirectory(options.profileDir);
+    }
+    if (options.seed)
+        Application::setSeedOverride(static_cast<long>(*options.seed));
+    setAutoplayEnabled(options.autoplay);
+    // Engine assertions are counted and reported at the end instead of aborting the process.
+    setAssertHandler([](const char*, const char*, int) {});
+    Director::getInstance()->setTextureCache(TextureCache::getInstance());
+    registerDemoScene();
+}
+
+std::string startScene(const std::string& name)
+{
+    auto factory = SceneRegistry::find(name);
+    if (!factory) {
+        std::string known;
+        for (const auto& n : SceneRegistry::names())
+            known += (known.empty() ? "" : ", ") + n;
+        return "unknown scene '" + name + "' (known: " + known + ")";
+    }
+    Scene* scene = factory();
+    if (!scene)
+        return "the scene '" + name + "' could not be created";
+    Director::getInstance()->runWithScene(scene);
+    return {};
+}
+
+void shutDownEngine()
+{
+    Director::destroyInstance();
+    TextureCache::destroyInstance();
+    AudioEngine::destroyInstance();
+    HostBridge::reset();
+    setAutoplayHook(nullptr);
+    setAssertHandler(nullptr);
+}
+
+}  // namespace
+
+void setDefaultResourceRoot(const std::string& dir) { defaultResources() = dir; }
+
+int runApplication(Application& app, int argc, char** argv)
+{
+    auto parsed = parseRunOptions(argc, argv);
+    if (!parsed.ok())
+        return fail(parsed.error);
+    const RunOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(runOptionsHelp(argc > 0 ? argv[0] : "skyrend").c_str(), stdout);
+        return 0;
+    }
+    std::vector<ReplayEvent> replay;
+    if (!options.replay.empty()) {
+        auto loaded = loadReplay(options.replay);
+        if (!loaded.ok())
+            return fail("replay '" + options.replay + "': " + loaded.error);
+        replay = std::move(loaded.events);
+    }
+
+    configureEngine(options);
+    std::unique_ptr<Host> host = options.headless ? makeHeadlessHost() : makeDesktopHost();
+    FrameDriver driver(options, std::move(replay));
+    std::string error;
+    if (!host->open(options, error)) {
+        host->close();
+        shutDownEngine();
+        SDL_Quit();
+        return fail(error);
+    }
+    driver.dialog().install();
+
+    unsigned assertsBefore = assertionCount();
+    if (!app.applicationDidFinishLaunching())
+        driver.addError("the application failed to launch");
+    else {
+        host->ensureView();
+        if (!options.scene.empty())
+            if (std::string why = startScene(options.scene); !why.empty())
+                driver.addError(why);
+    }
+    if (driver.errors().empty() && (!options.headless || assertionCount() == assertsBefore))
+        host->loop(driver);
+    else if (assertionCount() != assertsBefore)
+        driver.addError("an engine assertion failed during launch (see the log above)");
+
+    if (!options.dumpState.empty() && !writeStateDump(options.dumpState, driver.frame(), error))
+        driver.addError(error);
+    driver.reportMissedScreenshots();
+    if (!options.headless && assertionCount() != assertsBefore)
+        driver.addError(std::to_string(assertionCount() - assertsBefore) + " engine assertion(s) failed (see the log)");
+    driver.dialog().uninstall();
+    shutDownEngine();
+    host->close();
+    SDL_Quit();
+
+    for (const auto& e : driver.errors())
+        std::fprintf(stderr, "skyrend: %s\n", e.c_str());
+    return driver.errors().empty() ? 0 : 1;
+}
+
+}  // namespace sky

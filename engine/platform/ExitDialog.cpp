@@ -1,0 +1,37 @@
+#include "engine/platform/ExitDialog.h"
+
+#include "engine/base/Log.h"
+#include "engine/platform/HostBridge.h"
+
+namespace sky {
+
+void ExitDialog::install()
+{
+    HostBridge::registerStatic("showExit", [this] {
+        pending_ = true;
+        ++shown_;
+    });
+}
+
+void ExitDialog::uninstall()
+{
+    HostBridge::registerStatic("showExit", nullptr);
+    pending_ = false;
+}
+
+bool ExitDialog::answer(bool leave)
+{
+    if (!pending_) {
+        log(LogPriority::Warn, "host", "exit dialog answer '%s' ignored: no dialog is open", leave ? "confirm" : "cancel");
+        return false;
+    }
+    pending_ = false;
+    const char* method = leave ? "gameExit" : "CancleGameExit";
+    if (!HostBridge::callNative(method)) {
+        log(LogPriority::Warn, "host", "the game has no native method %s", method);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sky

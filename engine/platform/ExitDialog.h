@@ -1,0 +1,24 @@
+#pragma once
+// The host's exit dialog as the game sees it through HostBridge: "showExit" opens it, and the
+// answer calls the game's native "gameExit" (leave) or "CancleGameExit" (stay).
+
+namespace sky {
+
+class ExitDialog {
+public:
+    /// Registers "showExit" on the bridge; the dialog is then pending until answered.
+    void install();
+    void uninstall();
+    bool isPending() const { return pending_; }
+    /// Times "showExit" was called.
+    int timesShown() const { return shown_; }
+    /// Calls the game's answer. False (and one log line) when no dialog is pending or the game
+    /// has no such native method.
+    bool answer(bool leave);
+
+private:
+    bool pending_ = false;
+    int shown_ = 0;
+};
+
+}  // namespace sky

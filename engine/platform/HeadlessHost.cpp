@@ -1,0 +1,97 @@
+// No window: a software renderer drawing into a surface (or nothing with --no-render), frames of
+// exactly 1/60 s, as fast as the machine goes.
+#include <SDL.h>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/platform/FrameDriver.h"
+#include "engine/platform/Host.h"
+#include "engine/platform/RunOptions.h"
+#include "engine/platform/ViewFactory.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace sky {
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+class HeadlessHost final : public Host {
+public:
+    bool open(const RunOptions& options, std::string& error) override
+    {
+        // SDL turns batching off when a driver is named; the software renderer needs it on.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        for (const char* driver : {"offscreen", "dummy"}) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+                sdlStarted_ = true;
+                break;
+            }
+        }
+        if (!sdlStarted_)
+            log(LogPriority::Info, "host", "no SDL video driver (%s); drawing without one", SDL_GetError());
+
+        size_ = Size(options.windowWidth > 0 ? float(options.windowWidth) : 640.0f,
+                     options.windowHeight > 0 ? float(options.windowHeight) : 960.0f);
+        auto* director = Director::getInstance();
+        auto* view = new FixedView(size_);
+        director->setView(view);
+        view->release();
+        director->setFrameSize(size_.width, size_.height);
+        // The headless surface is fixed; a view the game asks for gets the same size.
+        Size size = size_;
+        setViewFactory([size](const ViewRequest&) -> View* { return new FixedView(size); });
+
+        if (!options.noRender) {
+            renderer_ = SdlRenderer::createOffscreen(int(size_.width), int(size_.height));
+            if (!renderer_) {
+                error = std::string("cannot create the offscreen renderer: ") + SDL_GetError();
+                return false;
+            }
+            director->setRenderer(renderer_.get());
+        }
+        if (!options.realAudio)
+            AudioEngine::getInstance()->useRecordingBackend();
+        else
+            AudioEngine::getInstance()->useSdlBackend();
+        return true;
+    }
+
+    void ensureView() override {}
+
+    void loop(FrameDriver& driver) override
+    {
+        while (!driver.finished()) {
+            driver.beforeFrame();
+            bool clean = driver.runFrame(kFrameTime);
+            driver.afterFrame(renderer_.get());
+            if (!clean) {
+                driver.addError("an engine assertion failed in frame " + std::to_string(driver.frame() - 1) +
+                                " (see the log above); the run stops");
+                break;
+            }
+        }
+    }
+
+    void close() override
+    {
+        setViewFactory(nullptr);
+        renderer_.reset();
+        if (sdlStarted_)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdlStarted_ = false;
+    }
+
+private:
+    Size size_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    bool sdlStarted_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> makeHeadlessHost() { return std::make_unique<HeadlessHost>(); }
+
+}  // namespace sky

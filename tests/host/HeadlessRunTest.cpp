@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <functional>
+
+#include "BinaryRun.h"
+
+namespace {
+
+using skytest::runSkyrend;
+using skytest::ScratchDir;
+
+std::vector<std::string> headless(const ScratchDir& dir, std::vector<std::string> more)
+{
+    std::vector<std::string> args = {"--headless", "--profile-dir", dir.path("profile")};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// Depth-first search of a dumped node tree.
+const rapidjson::Value* findNode(const rapidjson::Value& node, const std::function<bool(const rapidjson::Value&)>& pred)
+{
+    if (!node.IsObject())
+        return nullptr;
+    if (pred(node))
+        return &node;
+    if (node.HasMember("children"))
+        for (const auto& child : node["children"].GetArray())
+            if (auto* hit = findNode(child, pred))
+                return hit;
+    return nullptr;
+}
+
+bool hasTag(const rapidjson::Value& n, int tag) { return n.HasMember("tag") && n["tag"].IsInt() && n["tag"].GetInt() == tag; }
+
+TEST(HeadlessRun, HelpListsTheOptionsAndExitsCleanly)
+{
+    ScratchDir dir;
+    auto run = runSkyrend(dir, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* opt : {"--headless", "--no-render", "--replay", "--screenshot", "--dump-state", "--record"})
+        EXPECT_NE(run.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(HeadlessRun, BadInputStopsWithTheReasonOnStderr)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string replay;  // written to replay.txt when not empty
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "", "unknown option '--frobnicate'"},
+        {{"--headless", "--frames", "many"}, "", "--frames"},
+        {{"--headless", "--replay", "replay.txt"}, "1 down 10 10\n\n2 wiggle 1 2\n", "line 3"},
+        {{"--headless", "--replay", "replay.txt"}, "# only a comment\nten down 1 2\n", "line 2"},
+        {{"--headless", "--replay", "missing.txt"}, "", "missing.txt"},
+        {{"--headless", "--no-render", "--frames", "2", "--scene", "nowhere"}, "", "unknown scene 'nowhere'"},
+        {{"--headless", "--frames", "3", "--screenshot", "1:no-such-dir/shot.png"}, "", "no-such-dir/shot.png"},
+        {{"--headless", "--frames", "3", "--dump-state", "no-such-dir/state.json"}, "", "no-such-dir/state.json"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        if (!c.replay.empty())
+            dir.write("replay.txt", c.replay);
+        auto run = runSkyrend(dir, c.args);
+        EXPECT_EQ(run.status, 1) << c.reason << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
+TEST(HeadlessRun, NoRenderRunsTheFramesAndDumpsTheState)
+{
+    ScratchDir dir;
+    auto run = runSkyrend(dir, headless(dir, {"--no-render", "--scene", "demo", "--frames", "30", "--dump-state",
+                                              "state.json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    rapidjson::Document doc;
+    doc.Parse(dir.read("state.json").c_str());
+    ASSERT_TRUE(doc.IsObject()) << dir.read("state.json");
+    EXPECT_EQ(doc["frame"].GetInt(), 30);
+    ASSERT_TRUE(doc.HasMember("tree") && doc.HasMember("game"));
+    for (int tag : {1, 2, 3, 4, 5, 6, 7, 8})
+        EXPECT_NE(findNode(doc["tree"], [tag](const rapidjson::Value& n) { return hasTag(n, tag); }), nullptr) << tag;
+}
+
+TEST(HeadlessRun, AReplayedTapPressesTheDemoButton)
+{
+    ScratchDir dir;
+    dir.write("tap.txt",
+              "# press and release the demo button\n"
+              "10 down 320 630\n"
+              "11 move 322 628\n"
+              "12 up 322 628\n"
+              "20 down 5 5    # the dark veil: nothing there\n"
+              "21 up 5 5\n");
+    auto run = runSkyrend(dir, headless(dir, {"--no-render", "--scene", "demo", "--frames", "30", "--replay",
+                                              "tap.txt", "--dump-state", "state.json"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(dir.read("state.json").find("Pressed 1 time"), std::string::npos) << dir.read("state.json");
+}
+
+// Reads a pixel of the 640 x 960 screenshot at a design point (origin bottom left).
+struct Shot {
+    sky::Image img;
+    const uint8_t* at(float x, float y) const { return img.pixel(int(x), int(959 - y)); }
+    int brightness(float x, float y) const
+    {
+        const uint8_t* p = at(x, y);
+        return p[0] + p[1] + p[2];
+    }
+};
+
+TEST(HeadlessRun, TheDemoScreenshotShowsEveryPart)
+{
+    ScratchDir dir;
+    auto run = runSkyrend(dir, headless(dir, {"--scene", "demo", "--seconds", "5", "--screenshot", "120:shot.png",
+                                              "--screenshot", "30:early.png"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    Shot shot{skytest::loadPng(dir.path("shot.png"))};
+    Shot early{skytest::loadPng(dir.path("early.png"))};
+    ASSERT_EQ(shot.img.width(), 640);
+    ASSERT_EQ(shot.img.height(), 960);
+    ASSERT_EQ(early.img.width(), 640);
+
+    const uint8_t* button = shot.at(320, 630);
+    EXPECT_GT(button[2], button[0] + 60) << "the blue menu button";
+    const uint8_t* ship = shot.at(160, 760);
+    EXPECT_GT(ship[0] + ship[1] + ship[2], 500) << "the atlas ship's body";
+    const uint8_t* star = shot.at(480, 760);
+    EXPECT_GT(star[0], 200) << "the atlas star";
+    EXPECT_GT(star[1], 180);
+
+    // Two seconds in, the bar is half full: green-yellow on the left, its dark back on the right.
+    EXPECT_GT(shot.brightness(200, 500), 200);
+    EXPECT_LT(shot.brightness(440, 500), 150);
+    EXPECT_LT(early.brightness(320, 500), 150) << "at frame 30 the bar is only an eighth full";
+
+    // The veil darkens the lower left except inside the round hole.
+    EXPECT_GT(shot.brightness(160, 220), shot.brightness(32, 27) + 150) << "hole vs veil over the same checker";
+    EXPECT_LT(shot.brightness(40, 400), 120);
+
+    const uint8_t* card = shot.at(480, 130);
+    EXPECT_GT(card[0], 150) << "the three-axis-rotated card";
+    bool labelInk = false;
+    for (int x = 150; x < 490 && !labelInk; ++x)
+        for (int y = 875; y < 905 && !labelInk; ++y)
+            labelInk = shot.brightness(float(x), float(y)) > 600;
+    EXPECT_TRUE(labelInk) << "the title label";
+    bool ring = false;
+    for (int x = 420; x < 540 && !ring; ++x)
+        ring = shot.at(float(x), 330)[0] > 200 && shot.at(float(x), 330)[2] < 150;
+    EXPECT_TRUE(ring) << "the armature's ring";
+}
+
+}  // namespace

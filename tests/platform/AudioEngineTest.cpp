@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+using sky::AudioEngine;
+using sky::AudioRequest;
+using Kind = sky::AudioRequest::Kind;
+
+// Captures log lines for the life of a test.
+struct LogCapture {
+    std::vector<std::string> lines;
+    LogCapture()
+    {
+        sky::setLogSink([this](sky::LogPriority, const std::string& tag, const std::string& text) {
+            lines.push_back(tag + ": " + text);
+        });
+    }
+    ~LogCapture() { sky::setLogSink(nullptr); }
+    int count(const std::string& part) const
+    {
+        int n = 0;
+        for (const auto& l : lines)
+            n += l.find(part) != std::string::npos;
+        return n;
+    }
+};
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() / ("sky_audio_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        sky::FileUtils::getInstance()->setResourceRoot(dir_.string());
+        audio()->useRecordingBackend();
+    }
+    void TearDown() override
+    {
+        AudioEngine::destroyInstance();
+        std::filesystem::remove_all(dir_);
+    }
+    static AudioEngine* audio() { return AudioEngine::getInstance(); }
+    void writeFile(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(AudioTest, RecordsEveryRequestInOrderWithItsArguments)
+{
+    writeFile("jinbi.mp3", "x");
+    audio()->preloadEffect("jinbi.mp3");
+    audio()->playBackgroundMusic("Star_Chaser.mp3", true);
+    audio()->playEffect("jinbi.mp3", false, 1.5f, -0.5f, 0.25f);
+    audio()->pauseAllEffects();
+    audio()->resumeAllEffects();
+    audio()->stopBackgroundMusic();
+
+    const auto& r = audio()->requests();
+    std::vector<Kind> kinds;
+    for (const auto& q : r)
+        kinds.push_back(q.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::PreloadEffect, Kind::PlayMusic, Kind::PlayEffect, Kind::PauseAllEffects,
+                                        Kind::ResumeAllEffects, Kind::StopMusic}));
+    EXPECT_EQ(r[1].file, "Star_Chaser.mp3");
+    EXPECT_TRUE(r[1].loop);
+    EXPECT_EQ(r[2].file, "jinbi.mp3");
+    EXPECT_FALSE(r[2].loop);
+    EXPECT_FLOAT_EQ(r[2].pitch, 1.5f);
+    EXPECT_FLOAT_EQ(r[2].pan, -0.5f);
+    EXPECT_FLOAT_EQ(r[2].gain, 0.25f);
+    EXPECT_TRUE(r[2].audible);
+    EXPECT_STREQ(sky::audioRequestKindName(r[2].kind), "playEffect");
+}
+
+TEST_F(AudioTest, EffectsAtZeroVolumeAreSilentButMusicVolumeIsSeparate)
+{
+    audio()->setEffectsVolume(0.0f);
+    audio()->playEffect("jinbi.mp3");
+    audio()->playEffect("hit.mp3", false, 1, 0, 0.0f);
+    audio()->setEffectsVolume(1.0f);
+    audio()->playEffect("boom.mp3");
+    audio()->playBackgroundMusic("Star_Chaser.mp3", true);
+
+    std::vector<std::pair<std::string, bool>> played;
+    for (const auto& q : audio()->requests())
+        if (q.kind == Kind::PlayEffect || q.kind == Kind::PlayMusic)
+            played.emplace_back(q.file, q.audible);
+    EXPECT_EQ(played, (std::vector<std::pair<std::string, bool>>{
+                          {"jinbi.mp3", false}, {"hit.mp3", false}, {"boom.mp3", true}, {"Star_Chaser.mp3", true}}));
+    EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 1.0f);
+}
+
+TEST_F(AudioTest, VolumesAndEffectArgumentsAreClampedToTheirRanges)
+{
+    struct Case {
+        float in;
+        float volume;
+    };
+    for (Case c : {Case{-1.0f, 0.0f}, Case{0.5f, 0.5f}, Case{3.0f, 1.0f}, Case{NAN, 0.0f}}) {
+        audio()->setBackgroundMusicVolume(c.in);
+        audio()->setEffectsVolume(c.in);
+        EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), c.volume) << c.in;
+        EXPECT_FLOAT_EQ(audio()->getEffectsVolume(), c.volume) << c.in;
+    }
+    audio()->clearRequests();
+    audio()->setEffectsVolume(1.0f);
+    audio()->playEffect("a.mp3", false, -2.0f, 5.0f, 9.0f);
+    const AudioRequest& r = audio()->requests().back();
+    EXPECT_FLOAT_EQ(r.pitch, 1.0f);
+    EXPECT_FLOAT_EQ(r.pan, 1.0f);
+    EXPECT_FLOAT_EQ(r.gain, 1.0f);
+}
+
+TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop)
+{
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    audio()->resumeBackgroundMusic();  // nothing to resume
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    audio()->playBackgroundMusic("m.mp3", true);
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    audio()->setBackgroundMusicVolume(0.0f);
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying()) << "volume 0 keeps the music running";
+    audio()->pauseBackgroundMusic();
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    audio()->resumeBackgroundMusic();
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+    audio()->stopBackgroundMusic();
+    audio()->pauseBackgroundMusic();
+    audio()->resumeBackgroundMusic();
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioTest, AMissingFileIsLoggedOnceAndStillRecorded)
+{
+    LogCapture log;
+    audio()->preloadEffect("gone.mp3");
+    audio()->playEffect("gone.mp3");
+    audio()->playEffect("gone.mp3");
+    EXPECT_EQ(log.count("gone.mp3"), 1);
+    EXPECT_EQ(audio()->requests().size(), 3u);
+}
+
+TEST_F(AudioTest, OtherBackendsListNoRequests)
+{
+    audio()->useNullBackend();
+    audio()->playEffect("jinbi.mp3");
+    EXPECT_FALSE(audio()->isRecording());
+    EXPECT_TRUE(audio()->requests().empty());
+}
+
+// A valid 16-bit mono WAV of `samples` silent samples.
+std::string tinyWav(int samples)
+{
+    auto le = [](uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += static_cast<char>((v >> (8 * i)) & 0xff);
+        return s;
+    };
+    uint32_t data = samples * 2;
+    return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(22050, 4) + le(44100, 4) +
+           le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
+}
+
+struct SdlAudioDriver {
+    explicit SdlAudioDriver(const char* name) { ::setenv("SDL_AUDIODRIVER", name, 1); }
+    ~SdlAudioDriver() { ::unsetenv("SDL_AUDIODRIVER"); }
+};
+
+TEST_F(AudioTest, NoAudioDeviceMeansSilenceAndOneLogLine)
+{
+    SdlAudioDriver driver("no-such-driver");
+    LogCapture log;
+    EXPECT_FALSE(audio()->useSdlBackend());
+    EXPECT_EQ(log.count("no audio"), 1);
+    audio()->playBackgroundMusic("m.mp3", true);
+    audio()->playEffect("jinbi.mp3");
+    EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioTest, SdlBackendPlaysGoodFilesAndReportsBrokenOnesOnce)
+{
+    SdlAudioDriver driver("dummy");
+    ASSERT_TRUE(audio()->useSdlBackend());
+    writeFile("ok.wav", tinyWav(2205));
+    writeFile("broken.mp3", "this is not a sound");
+    LogCapture log;
+    audio()->preloadEffect("ok.wav");
+    audio()->playEffect("ok.wav", false, 2.0f, -1.0f, 0.5f);
+    audio()->playEffect("ok.wav", true, 1.0f, 1.0f, 1.0f);
+    audio()->setEffectsVolume(0.3f);
+    audio()->pauseAllEffects();
+    audio()->resumeAllEffects();
+    audio()->playEffect("broken.mp3");
+    audio()->playEffect("broken.mp3");
+    audio()->playBackgroundMusic("broken.mp3", true);
+    audio()->setEffectsVolume(0.0f);
+    audio()->playEffect("ok.wav");
+    EXPECT_EQ(log.count("broken.mp3"), 1);
+    EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+    EXPECT_EQ(log.count("ok.wav"), 0);
+    AudioEngine::destroyInstance();  // closes the device while effects still play
+}
+
+}  // namespace
