@@ -1,0 +1,44 @@
+#include "BaseDef.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Sky.h"
+#include "engine/render/Sprite.h"
+
+const char* G_DATA_PATH = "data/";
+
+namespace {
+// Built at library load and never freed, so no static-destruction order can reach a dead text.
+std::string* const g_tempStr = new std::string();
+
+constexpr double kRandRange = 2147483648.0;
+}  // namespace
+
+std::string& GetTempStr() { return *g_tempStr; }
+
+const char* GetDataPath(const char* name) {
+    std::string& s = GetTempStr();
+    s = G_DATA_PATH;
+    s += name ? name : "";
+    return s.c_str();
+}
+
+void SetSpirteTexture(sky::Sprite* sprite, const char* name) {
+    SKY_ASSERT(sprite != nullptr, "T != NULL");
+    if (!sprite) return;
+    sprite->setTexture(std::string(name ? name : ""));
+}
+
+void SeedRandom(long seed) { srand48(seed); }
+
+template <>
+int GetRandValue<int>(int n) {
+    // In double precision r / 2^31 stays below 1, so the product never reaches n.
+    return static_cast<int>(static_cast<double>(lrand48()) / kRandRange * n);
+}
+
+template <>
+float GetRandValue<float>(float x) {
+    return static_cast<float>(lrand48()) / static_cast<float>(kRandRange) * x;
+}

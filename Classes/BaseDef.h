@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+namespace sky {
+class Sprite;
+}
+
+/// The folder prefix of the game's JSON tables inside the resources.
+extern const char* G_DATA_PATH;
+
+/// The one shared scratch text. A text formatted into it is valid until its next use.
+std::string& GetTempStr();
+
+/// "data/" + name, formatted into the scratch text; valid until the scratch text's next use.
+const char* GetDataPath(const char* name);
+
+/// Gives `sprite` the image file `name`. A null sprite is a programming error (asserts "T != NULL").
+void SetSpirteTexture(sky::Sprite* sprite, const char* name);
+
+/// Seeds the game's one generator (srand48).
+void SeedRandom(long seed);
+
+/// A draw from the game's one generator: GetRandValue<int>(n) is 0..n-1 for n > 0 (0 for n = 0),
+/// GetRandValue<float>(x) is 0..x.
+template <typename T>
+T GetRandValue(T n);
+
+template <>
+int GetRandValue<int>(int n);
+
+template <>
+float GetRandValue<float>(float x);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <cstddef>
+
+/// Loading the JSON tables and reading their members with defaults, never past the end.
+class JsonUtil {
+public:
+    /// Fills `document` from the file `path` (through the engine's file lookup). True when the
+    /// file was read and parsed; a missing or empty file (first byte zero) leaves `document`
+    /// untouched. Every failure writes one log line naming the file (and, for a parse error,
+    /// the offset and the parser's message).
+    static bool getDoc(rapidjson::Document& document, const char* path);
+
+    /// Element `index` of a top-level array, or null when `doc` is no array or is shorter.
+    static const rapidjson::Value* element(const rapidjson::Value& doc, std::size_t index);
+
+    /// Member `name` of `obj` (null allowed) read with a default when it is missing, null or of
+    /// another JSON type. Any JSON number reads as an int or a float.
+    static int getInt(const rapidjson::Value* obj, const char* name, int def = 0);
+    static float getFloat(const rapidjson::Value* obj, const char* name, float def = 0.0f);
+    /// The text stays owned by the document; null when missing or not a string.
+    static const char* getString(const rapidjson::Value* obj, const char* name);
+
+    /// One log line when `doc` (loaded from `file`) is not an array of at least `minSize`
+    /// elements. True when it is.
+    static bool checkArray(const rapidjson::Value& doc, const char* file, std::size_t minSize);
+};

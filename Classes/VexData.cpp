@@ -1,0 +1,236 @@
+#include "VexData.h"
+
+#include <iterator>
+
+#include "BaseDef.h"
+#include "JsonUtil.h"
+#include "engine/Sky.h"
+
+VexData* VexData::m_Ins = nullptr;
+
+namespace {
+// Rows read from "Plane.json" and the highest position read from "config.json".
+constexpr std::size_t kPlaneRows = 4;
+constexpr std::size_t kConfigSize = 50;
+
+constexpr unsigned kFloatIds[] = {0, 2, 3, 4, 5, 6, 41, 42, 43, 44, 45, 46, 47, 48, 49};
+constexpr unsigned kTextIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25,
+                                 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+const char* const kPlaneMembers[] = {"ID",    "HP",        "Attack",     "Power",    "Gold",
+                                     "Glass", "TradeGold", "TradeGlass", "DropPower"};
+
+bool present(const rapidjson::Value* obj, const char* name, const rapidjson::Value** out) {
+    if (!obj || !obj->IsObject()) return false;
+    auto it = obj->FindMember(name);
+    if (it == obj->MemberEnd() || it->value.IsNull()) return false;
+    *out = &it->value;
+    return true;
+}
+
+void checkPlaneTable(const rapidjson::Value& doc, const char* file) {
+    JsonUtil::checkArray(doc, file, kPlaneRows);
+    for (std::size_t i = 0; i < kPlaneRows; ++i) {
+        const rapidjson::Value* row = JsonUtil::element(doc, i);
+        if (!row) break;
+        if (!row->IsObject()) {
+            SKY_LOGE("VexData: %s: row %zu is not an object", file, i);
+            continue;
+        }
+        for (const char* name : kPlaneMembers) {
+            const rapidjson::Value* v = nullptr;
+            if (present(row, name, &v) && !v->IsNumber())
+                SKY_LOGE("VexData: %s: row %zu \"%s\" is not a number", file, i, name);
+        }
+    }
+}
+
+void checkConfigTable(const rapidjson::Value& doc, const char* file) {
+    JsonUtil::checkArray(doc, file, kConfigSize);
+    auto check = [&](unsigned id, bool wantText) {
+        const rapidjson::Value* e = JsonUtil::element(doc, id);
+        const rapidjson::Value* v = nullptr;
+        if (e && !e->IsObject()) {
+            SKY_LOGE("VexData: %s: element %u is not an object", file, id);
+            return;
+        }
+        if (!e || !present(e, "value", &v)) return;
+        if (wantText ? !v->IsString() : !v->IsNumber())
+            SKY_LOGE("VexData: %s: element %u \"value\" is not a %s", file, id,
+                     wantText ? "string" : "number");
+    };
+    for (unsigned id : kFloatIds) check(id, false);
+    for (unsigned id : kTextIds) check(id, true);
+}
+
+// Loads one table; the shape is checked only when the file parsed, since the loader already
+// named the failure otherwise.
+void loadTable(rapidjson::Document& doc, const char* name,
+               void (*checkShape)(const rapidjson::Value&, const char*)) {
+    const std::string path = GetDataPath(name);
+    if (JsonUtil::getDoc(doc, path.c_str()) && checkShape) checkShape(doc, path.c_str());
+}
+}  // namespace
+
+VexData* VexData::GetInstance() {
+    if (!m_Ins) {
+        m_Ins = new VexData();
+        m_Ins->init();
+    }
+    return m_Ins;
+}
+
+void VexData::DestroyInstance() {
+    delete m_Ins;
+    m_Ins = nullptr;
+}
+
+bool VexData::init() {
+    loadTable(m_PlaneDoc, "Plane.json", checkPlaneTable);
+    loadTable(m_MeteoriteDoc, "meteorite.json", nullptr);
+    loadTable(m_ConfigDoc, "config.json", checkConfigTable);
+
+    m_LittlePlaneInterval = GetConfigData_Float(41);
+    m_BigPlaneInterval = GetConfigData_Float(42);
+    m_BossInterval = GetConfigData_Float(43);
+    return LoadData();
+}
+
+bool VexData::LoadData() {
+    using Status = sky::KeyValueStore::LoadStatus;
+    auto* store = sky::KeyValueStore::getInstance();
+    const bool existed = store->getBoolForKey("IsExisted", false);
+    const Status status = store->loadStatus();
+    // Defaults are written only when there is no profile to lose: none at all, or one the store
+    // could not read and has already moved aside.
+    const bool noProfile = status == Status::Fresh || status == Status::Unreadable;
+    if (!existed && noProfile) {
+        if (status == Status::Unreadable)
+            SKY_LOGE(
+                "VexData: the profile %s could not be read and was set aside; starting from the defaults",
+                store->filePath().c_str());
+        store->setBoolForKey("IsExisted", true);
+        SaveData();
+    }
+
+    m_PlayerPlaneIndex = store->getIntegerForKey("m_PlayerPlaneIndex", m_PlayerPlaneIndex);
+    m_BulletLv = store->getIntegerForKey("m_BulletLv", m_BulletLv);
+    m_Gold = store->getIntegerForKey("m_Gold", m_Gold);
+    m_HightestDistance = store->getIntegerForKey("m_HightestDistance", m_HightestDistance);
+    m_HightestScore = store->getIntegerForKey("m_HightestScore", m_HightestScore);
+    m_OpenMusic = store->getIntegerForKey("m_OpenMusic", m_OpenMusic ? 1 : 0) != 0;
+    m_OpenSound = store->getIntegerForKey("m_OpenSound", m_OpenSound ? 1 : 0) != 0;
+    m_HeDanCount = store->getIntegerForKey("m_HeDanCount", m_HeDanCount);
+    m_ChongCiCount = store->getIntegerForKey("m_ChongCiCount", m_ChongCiCount);
+    m_ChongCi1500Count = store->getIntegerForKey("m_ChongCi1500Count", m_ChongCi1500Count);
+    m_ChongCi3000Count = store->getIntegerForKey("m_ChongCi3000Count", m_ChongCi3000Count);
+    m_rebornCount = store->getIntegerForKey("m_rebornCount", m_rebornCount);
+    m_FirstGodHelp = store->getBoolForKey("m_FirstGodHelp", m_FirstGodHelp);
+    m_FirstShopHelp = store->getBoolForKey("m_FirstShopHelp", m_FirstShopHelp);
+
+    // A readable profile without the marker keeps its values; only the missing keys are filled.
+    if (!existed && !noProfile) {
+        store->setBoolForKey("IsExisted", true);
+        SaveData();
+    }
+    return true;
+}
+
+bool VexData::SaveData() {
+    auto* store = sky::KeyValueStore::getInstance();
+    store->setIntegerForKey("m_PlayerPlaneIndex", m_PlayerPlaneIndex);
+    store->setIntegerForKey("m_BulletLv", m_BulletLv);
+    store->setIntegerForKey("m_Gold", m_Gold);
+    store->setIntegerForKey("m_HightestDistance", m_HightestDistance);
+    store->setIntegerForKey("m_HightestScore", m_HightestScore);
+    store->setIntegerForKey("m_OpenMusic", m_OpenMusic ? 1 : 0);
+    store->setIntegerForKey("m_OpenSound", m_OpenSound ? 1 : 0);
+    store->setIntegerForKey("m_HeDanCount", m_HeDanCount);
+    store->setIntegerForKey("m_ChongCiCount", m_ChongCiCount);
+    store->setIntegerForKey("m_ChongCi1500Count", m_ChongCi1500Count);
+    store->setIntegerForKey("m_ChongCi3000Count", m_ChongCi3000Count);
+    store->setIntegerForKey("m_rebornCount", m_rebornCount);
+    store->setBoolForKey("m_FirstGodHelp", m_FirstGodHelp);
+    store->setBoolForKey("m_FirstShopHelp", m_FirstShopHelp);
+    store->flush();
+    return true;
+}
+
+void VexData::OnStartFight() {
+    m_Boss = nullptr;
+    m_CurLevel = 0;
+    m_CurScore = 0;
+    m_CurGold = 0;
+    m_CurDistance = 0;
+    m_IsChongCi = false;
+    m_ChongCiTime = 0.0f;
+    m_StartChongCiTime = 0.0f;
+    m_BigPlaneTime = 0.0f;
+    m_PendingHeDan = 0;
+    m_PendingChongCi = 0;
+    m_PendingXiTieShi = 0;
+
+    m_LittlePlaneInterval = GetConfigData_Float(41);
+
+    if (m_ChongCi3000Count > 0) {
+        --m_ChongCi3000Count;
+        m_StartChongCiTime = 6.0f;
+    } else if (m_ChongCi1500Count > 0) {
+        --m_ChongCi1500Count;
+        m_StartChongCiTime = 3.0f;
+    }
+
+    ResetPlaneTimeTime();
+    SaveData();
+}
+
+void VexData::PassLevel() {
+    m_CurLevel += 1;
+    ResetPlaneTimeTime();
+}
+
+void VexData::ResetPlaneTimeTime() {
+    m_LittlePlaneTime = m_LittlePlaneInterval;
+    m_BigPlaneTime = m_BigPlaneInterval;
+    m_BossTime = m_BossInterval;
+}
+
+void VexData::EnterChongCi() {
+    m_LittlePlaneInterval = GetConfigData_Float(44);
+    m_LittlePlaneTime = 0.0f;
+}
+
+void VexData::EndChongCi() {
+    m_LittlePlaneInterval = GetConfigData_Float(41);
+    m_LittlePlaneTime = m_LittlePlaneInterval;
+}
+
+int VexData::GetPlaneIndex() const {
+    const int n = static_cast<int>(std::size(m_BulletLvMax));
+    return m_PlayerPlaneIndex >= 0 && m_PlayerPlaneIndex < n ? m_PlayerPlaneIndex : 0;
+}
+
+int& VexData::GetPlayerBulletLv() {
+    int& cap = m_BulletLvMax[GetPlaneIndex()];
+    return m_BulletLv <= cap ? m_BulletLv : cap;
+}
+
+void VexData::GetBulletInfo(BulletInfo& info) {
+    const int level = GetPlayerBulletLv();
+    info.m_BulletLv = level;
+    info.m_DisplayLv = level;
+    if (GetPlaneIndex() == 0) {
+        if (info.m_DisplayLv > 9) info.m_DisplayLv = 9;
+    } else {
+        if (info.m_DisplayLv > 19) info.m_DisplayLv = 19;
+        info.m_DisplayLv /= 2;
+    }
+}
+
+float VexData::GetConfigData_Float(unsigned id) {
+    return JsonUtil::getFloat(JsonUtil::element(m_ConfigDoc, id), "value", 0.0f);
+}
+
+const char* VexData::GetConfigData_String(unsigned id) {
+    const char* s = JsonUtil::getString(JsonUtil::element(m_ConfigDoc, id), "value");
+    return s ? s : "";
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+class Player;
+class Boss;
+
+/// Phases of the game, the values of `VexData::m_GameState`.
+enum EGameState : int {
+    GameState_Menu = 0,
+    GameState_Enter = 1,
+    GameState_Fight = 2,
+    GameState_Dying = 3,
+    GameState_Over = 4,
+};
+
+/// The bullet level in use and the picture level (0..9) that picks the bullet's image.
+struct BulletInfo {
+    int m_BulletLv = 0;
+    int m_DisplayLv = 0;
+};
+
+/// The single shared object: the saved profile, the running battle's state, the parsed tables.
+class VexData {
+public:
+    /// The single object, created (tables and profile loaded) on first use.
+    static VexData* GetInstance();
+    /// Tests and tools only: forgets the instance so the next GetInstance loads afresh.
+    static void DestroyInstance();
+
+    /// Loads the tables and the profile; true when LoadData succeeded.
+    bool init();
+    /// First-run marker, then every saved field from the store.
+    bool LoadData();
+    /// Writes every saved field and flushes the store.
+    bool SaveData();
+
+    void OnStartFight();
+    void PassLevel();
+    void ResetPlaneTimeTime();
+    void EnterChongCi();
+    void EndChongCi();
+
+    /// The bullet level in use: `m_BulletLv` capped at the selected plane's maximum.
+    int& GetPlayerBulletLv();
+    void GetBulletInfo(BulletInfo& info);
+
+    /// The selected plane, 0 when the stored index is outside 0..2.
+    int GetPlaneIndex() const;
+
+    /// "value" of element `id` of "config.json"; 0 when missing or not a number.
+    float GetConfigData_Float(unsigned id);
+    /// "value" of element `id` as a text owned by the table; "" (never null) when missing.
+    const char* GetConfigData_String(unsigned id);
+
+    // Saved profile, stored under these names.
+    int m_PlayerPlaneIndex = 0;
+    int m_BulletLv = 0;
+    int m_Gold = 500;
+    int m_HightestDistance = 0;
+    int m_HightestScore = 0;
+    bool m_OpenMusic = true;
+    bool m_OpenSound = true;
+    int m_HeDanCount = 0;
+    int m_ChongCiCount = 0;
+    int m_ChongCi1500Count = 0;
+    int m_ChongCi3000Count = 0;
+    int m_rebornCount = 0;
+    bool m_FirstGodHelp = false;
+    bool m_FirstShopHelp = true;
+
+    // The running battle, memory only.
+    int m_CurLevel = 0;
+    int m_CurScore = 0;
+    int m_CurGold = 0;
+    int m_CurDistance = 0;
+    int m_FinalScore = 0;
+    int m_PendingHeDan = 0;
+    int m_PendingChongCi = 0;
+    int m_PendingXiTieShi = 0;
+    float m_StartChongCiTime = 0.0f;
+
+    rapidjson::Document m_PlaneDoc;
+    rapidjson::Document m_MeteoriteDoc;
+    rapidjson::Document m_ConfigDoc;
+
+    Player* m_Player = nullptr;
+    Boss* m_Boss = nullptr;
+    bool m_IsChongCi = false;
+    float m_ChongCiTime = 0.0f;
+    float m_XiTieShiTime = 0.0f;
+    float m_LittlePlaneTime = 0.0f;
+    float m_BigPlaneTime = 0.0f;
+    float m_BossTime = 0.0f;
+    float m_LittlePlaneInterval = 1.0f;
+    float m_BigPlaneInterval = 10.0f;
+    float m_BossInterval = 40.0f;
+    int m_GameState = GameState_Menu;
+
+    int m_BulletLvMax[3] = {19, 29, 39};
+
+private:
+    VexData() = default;
+    static VexData* m_Ins;
+};

@@ -1,0 +1,134 @@
+// Start-up: process start to the first drawn frame of the headless game, beside the floor (an
+// empty SDL program drawing one frame) and the parse time of the three tables, in one run.
+// Target: game <= 1.5 x floor + tables.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BaseDef.h"
+#include "JsonUtil.h"
+#include "engine/Sky.h"
+
+extern char** environ;
+
+namespace {
+
+const std::filesystem::path kBin = std::filesystem::path(SKYREND_BENCH_RESOURCES).parent_path() / "bin";
+
+bool runProcess(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void runOrSkip(benchmark::State& state, const std::vector<std::string>& args) {
+    if (!std::filesystem::exists(args[0])) {
+        state.SkipWithError(("not built: " + args[0]).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        if (!runProcess(args)) {
+            state.SkipWithError(("failed: " + args[0]).c_str());
+            return;
+        }
+    }
+}
+
+void BM_Floor_EmptySdlFrame(benchmark::State& state) {
+    runOrSkip(state, {(kBin / "floor_empty_sdl").string()});
+}
+
+void BM_Game_HeadlessFirstFrame(benchmark::State& state) {
+    const std::string profile = (std::filesystem::temp_directory_path() / "skyrend-bench-startup").string();
+    runOrSkip(state, {(kBin / "skyrend").string(), "--headless", "--frames", "1", "--seed", "1",
+                      "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", profile});
+}
+
+void BM_Tables_Parse(benchmark::State& state) {
+    sky::FileUtils::getInstance()->setResourceRoot(SKYREND_BENCH_RESOURCES);
+    for (auto _ : state) {
+        for (const char* name : {"Plane.json", "meteorite.json", "config.json"}) {
+            rapidjson::Document doc;
+            benchmark::DoNotOptimize(JsonUtil::getDoc(doc, GetDataPath(name)));
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Floor_EmptySdlFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Game_HeadlessFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Tables_Parse)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// Keeps the console output and remembers each figure, to print the target line at the end.
+class TargetReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.iterations > 0)
+                ms_[r.benchmark_name()] = r.GetAdjustedRealTime() * unitToMs(r.time_unit);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto get = [&](const char* n) {
+            auto it = ms_.find(n);
+            return it == ms_.end() ? -1.0 : it->second;
+        };
+        const double floor = get("BM_Floor_EmptySdlFrame/min_time:1.000/real_time");
+        const double game = get("BM_Game_HeadlessFirstFrame/min_time:1.000/real_time");
+        const double tables = get("BM_Tables_Parse");
+        if (floor < 0 || game < 0 || tables < 0) {
+            std::printf("start-up target: not all figures measured\n");
+            return;
+        }
+        const double limit = 1.5 * floor + tables;
+        std::printf(
+            "start-up: game %.2f ms, floor %.2f ms, tables %.3f ms, target <= %.2f ms: %s (%.2fx floor)\n",
+            game, floor, tables, limit, game <= limit ? "met" : "MISSED", game / floor);
+    }
+
+private:
+    static double unitToMs(benchmark::TimeUnit u) {
+        switch (u) {
+            case benchmark::kNanosecond:
+                return 1e-6;
+            case benchmark::kMicrosecond:
+                return 1e-3;
+            case benchmark::kMillisecond:
+                return 1.0;
+            default:
+                return 1000.0;
+        }
+    }
+    std::map<std::string, double> ms_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
