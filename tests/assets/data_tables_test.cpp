@@ -62,6 +62,8 @@ TEST(DataTables, BrokenTablesAreRefusedWithAReason) {
       {"zero hit points", "Plane.json", replaced(plane, "\"HP\": 200,", "\"HP\": 0,"), "positive integer"},
       {"small craft flying up", "config.json", replaced(config, "\"id\": 45, \"value\": -4", "\"id\": 45, \"value\": 4"),
        "must be negative"},
+      {"distance below one a frame", "config.json", replaced(config, "\"id\": 3, \"value\": 75", "\"id\": 3, \"value\": 12"),
+       "the distance never grows"},
       {"number given as text", "config.json", replaced(config, "\"id\": 43, \"value\": 60", "\"id\": 43, \"value\": \"60\""),
        "id 43: \"value\" must be a number"},
       {"upgrade format with %s", "config.json", replaced(config, "Bullet damage %d,", "Bullet damage %s,"),

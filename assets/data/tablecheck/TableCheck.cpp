@@ -91,6 +91,8 @@ void checkConfigRanges(const Value& root, Problems& out) {
   };
   need(number(root, 0) > 0, 0, "the meteorite warning must last more than 0 s, or no meteorite ever falls");
   need(number(root, 2) > 0, 2, "meteorites must fall down (positive speed)");
+  // The distance keeps no fraction between frames: below one unit a frame at 60 fps it never grows.
+  need(number(root, 3) / 60.0 >= 1.05, 3, "must be at least 63 per second, or the distance never grows");
   for (std::size_t id : {41u, 42u, 43u, 44u})
     need(number(root, id) > 0, id, "a spawn interval must be positive");
   need(number(root, 45) < 0, 45, "must be negative so formations above the screen fly down into it");
