@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace sky {
+
+class Ref;
+
+/// The one pool behind Ref::autorelease(). The director drains it at the end of every frame;
+/// objects autoreleased while it drains are released at the next drain.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& getInstance();
+
+    void addObject(Ref* object);
+    /// Releases every object added before this call, once per add.
+    void clear();
+    bool contains(const Ref* object) const;
+    size_t size() const { return _objects.size(); }
+
+private:
+    std::vector<Ref*> _objects;
+};
+
+}  // namespace sky

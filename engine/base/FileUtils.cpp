@@ -1,0 +1,64 @@
+#include "engine/base/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
+
+namespace sky {
+
+namespace fs = std::filesystem;
+
+namespace {
+FileUtils* g_instance = nullptr;
+}
+
+FileUtils* FileUtils::getInstance() {
+    if (!g_instance) g_instance = new FileUtils();
+    return g_instance;
+}
+
+void FileUtils::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) { _root = dir; }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return {};
+    std::error_code ec;
+    fs::path p(name);
+    if (p.is_absolute()) return fs::is_regular_file(p, ec) ? name : std::string();
+    if (_root.empty()) return {};
+    fs::path full = fs::path(_root) / p;
+    return fs::is_regular_file(full, ec) ? full.string() : std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    std::ifstream in;
+    if (!path.empty()) in.open(path, std::ios::binary);
+    if (path.empty() || !in) {
+        log(LogPriority::Error, "skyrend", "file not found: %s", name.c_str());
+        return {};
+    }
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::vector<unsigned char> data = getDataFromFile(name);
+    return std::string(data.begin(), data.end());
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::string dir = KeyValueStore::getDirectory();
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+}  // namespace sky

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace sky {
+
+/// Reads game resources. Relative names ("data/Plane.json") are looked up under the resource
+/// root; absolute paths pass through. Missing files give empty results, never exceptions.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    /// The folder holding the Resources tree; set by the host before the game starts.
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return _root; }
+
+    /// Full path of an existing file, or empty when it does not exist (no log line).
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    /// Whole file; empty plus the line "file not found: <name>" when missing or unreadable.
+    std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+    std::string getStringFromFile(const std::string& name) const;
+    /// The folder the game may write to (the key-value store's folder), with a trailing '/'.
+    std::string getWritablePath() const;
+
+private:
+    std::string _root;
+};
+
+}  // namespace sky

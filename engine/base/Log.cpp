@@ -1,0 +1,83 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace sky {
+
+namespace {
+
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+
+AssertHandler& handler() {
+    static AssertHandler h;
+    return h;
+}
+
+unsigned g_assertions = 0;
+
+char letter(LogPriority p) {
+    switch (p) {
+        case LogPriority::Verbose: return 'V';
+        case LogPriority::Debug: return 'D';
+        case LogPriority::Info: return 'I';
+        case LogPriority::Warn: return 'W';
+        case LogPriority::Error: return 'E';
+        case LogPriority::Fatal: return 'F';
+    }
+    return '?';
+}
+
+}  // namespace
+
+void log(LogPriority priority, const char* tag, const char* fmt, ...) {
+    char small[512];
+    va_list args;
+    va_start(args, fmt);
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(small, sizeof small, fmt, args);
+    va_end(args);
+    std::string text;
+    if (n < 0) {
+        text = fmt;
+    } else if (static_cast<size_t>(n) < sizeof small) {
+        text.assign(small, static_cast<size_t>(n));
+    } else {
+        std::vector<char> big(static_cast<size_t>(n) + 1);
+        std::vsnprintf(big.data(), big.size(), fmt, copy);
+        text.assign(big.data(), static_cast<size_t>(n));
+    }
+    va_end(copy);
+    if (sink()) {
+        sink()(priority, tag ? tag : "", text);
+    } else {
+        std::fprintf(stderr, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());
+    }
+}
+
+void setLogSink(LogSink s) { sink() = std::move(s); }
+
+void setAssertHandler(AssertHandler h) { handler() = std::move(h); }
+
+unsigned assertionCount() { return g_assertions; }
+
+void assertFailed(const char* msg, const char* file, int line) {
+    ++g_assertions;
+    log(LogPriority::Error, "skyrend", "Assert failed: %s", msg ? msg : "");
+    if (handler()) {
+        handler()(msg, file, line);
+        return;
+    }
+#ifndef NDEBUG
+    log(LogPriority::Fatal, "skyrend", "%s function:%s line:%d", file, "assert", line);
+    std::abort();
+#endif
+}
+
+}  // namespace sky

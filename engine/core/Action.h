@@ -1,0 +1,80 @@
+#pragma once
+#include "engine/base/Ref.h"
+
+namespace sky {
+
+class Node;
+
+/// Base of every action. Life: startWithTarget(), then step(dt) each frame until isDone(),
+/// then stop(). Actions are reusable through clone(); one instance runs on one target.
+class Action : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    virtual void startWithTarget(Node* target);
+    /// Ends the action early or at its end; afterwards getTarget() is null.
+    virtual void stop();
+    virtual bool isDone() const { return true; }
+    /// Advances by dt seconds.
+    virtual void step(float /*dt*/) {}
+    /// Applies progress t (0..1, eased actions may overshoot).
+    virtual void update(float /*t*/) {}
+    /// A fresh copy, not started.
+    virtual Action* clone() const = 0;
+    /// The opposite action, or a copy of this one when it has no meaningful opposite.
+    virtual Action* reverse() const = 0;
+
+    Node* getTarget() const { return _target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    void setTag(int tag) { _tag = tag; }
+    int getTag() const { return _tag; }
+
+protected:
+    Node* _target = nullptr;
+    Node* _originalTarget = nullptr;
+    int _tag = kInvalidTag;
+};
+
+/// An action with a known duration.
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return _duration; }
+    void setDuration(float d) { _duration = d; }
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override = 0;
+
+protected:
+    float _duration = 0.f;
+};
+
+/// Happens at once: the first step applies it and the action is done.
+class ActionInstant : public FiniteTimeAction {
+public:
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return _done; }
+    void step(float dt) override;
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override = 0;
+
+private:
+    bool _done = false;
+};
+
+/// Runs over a duration. The first step already counts its frame time (an action started
+/// before a frame has moved by that frame's dt after it).
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool initWithDuration(float duration);
+    void startWithTarget(Node* target) override;
+    /// Done within a microsecond of the end, so summed frame times that round low still finish.
+    bool isDone() const override { return _elapsed + 1e-6 >= _duration; }
+    void step(float dt) override;
+    float getElapsed() const { return static_cast<float>(_elapsed); }
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override = 0;
+
+protected:
+    double _elapsed = 0.0;
+};
+
+}  // namespace sky

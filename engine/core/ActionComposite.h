@@ -1,0 +1,85 @@
+#pragma once
+#include <initializer_list>
+#include <vector>
+#include "engine/base/Create.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Action.h"
+
+namespace sky {
+
+/// Runs actions one after another. Null entries are skipped. An action inside that stops its
+/// own sequence (for example by stopping all actions of the target) ends it cleanly.
+class Sequence : public ActionInterval {
+public:
+    static Sequence* create(std::initializer_list<FiniteTimeAction*> actions) {
+        return createObject<Sequence>(std::vector<FiniteTimeAction*>(actions));
+    }
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions) { return createObject<Sequence>(actions); }
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Sequence* clone() const override;
+    Sequence* reverse() const override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    std::vector<float> _starts;
+    size_t _current = 0;
+    bool _currentStarted = false;
+};
+
+/// Runs actions together; lasts as long as the longest.
+class Spawn : public ActionInterval {
+public:
+    static Spawn* create(std::initializer_list<FiniteTimeAction*> actions) {
+        return createObject<Spawn>(std::vector<FiniteTimeAction*>(actions));
+    }
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions) { return createObject<Spawn>(actions); }
+    bool init(const std::vector<FiniteTimeAction*>& actions);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Spawn* clone() const override;
+    Spawn* reverse() const override;
+
+private:
+    std::vector<RefPtr<FiniteTimeAction>> _actions;
+    std::vector<bool> _finished;
+};
+
+/// Runs an action `times` times in a row.
+class Repeat : public ActionInterval {
+public:
+    static Repeat* create(FiniteTimeAction* action, unsigned times) { return createObject<Repeat>(action, times); }
+    bool init(FiniteTimeAction* action, unsigned times);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    bool isDone() const override;
+    Repeat* clone() const override;
+    Repeat* reverse() const override;
+
+private:
+    RefPtr<FiniteTimeAction> _inner;
+    unsigned _times = 1;
+    unsigned _completed = 0;
+};
+
+/// Runs an interval action again and again; the time left over at each end carries into the next run.
+class RepeatForever : public ActionInterval {
+public:
+    static RepeatForever* create(ActionInterval* action) { return createObject<RepeatForever>(action); }
+    bool init(ActionInterval* action);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    RepeatForever* clone() const override;
+    RepeatForever* reverse() const override;
+
+private:
+    RefPtr<ActionInterval> _inner;
+};
+
+}  // namespace sky

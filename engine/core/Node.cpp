@@ -1,0 +1,403 @@
+#include "engine/core/Node.h"
+
+#include <cmath>
+#include <limits>
+
+#include <rapidjson/document.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/ActionManager.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scheduler.h"
+
+namespace sky {
+
+namespace {
+
+uint64_t g_nextArrival = 1;
+
+// A node whose last reference is gone is inside its destructors, maybe a subclass's.
+bool dying(const Node* n, bool destroying) { return destroying || n->getReferenceCount() == 0; }
+constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
+
+Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
+ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+
+}  // namespace
+
+Node::Node() = default;
+
+Node::~Node() {
+    _destroying = true;
+    // Nothing may call back into a node that no longer exists.
+    if (Director* d = Director::peekInstance()) {
+        d->getScheduler()->unscheduleAllForTarget(this);
+        d->getActionManager()->removeAllActionsFromTarget(this);
+        d->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
+    if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
+    for (Node* child : _children) child->_parent = nullptr;
+}
+
+// --- tree ---
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    SKY_ASSERT(child != nullptr, "addChild: child is null");
+    if (!child) return;
+    SKY_ASSERT(child->_parent == nullptr, "addChild: child already has a parent");
+    if (child->_parent) return;
+    SKY_ASSERT(child != this, "addChild: a node cannot be its own child");
+    if (child == this) return;
+    child->_tag = tag;
+    insertChild(child, localZOrder);
+    if (_running) child->onEnter();
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (!child) return;
+    child->_name = name;
+    addChild(child, localZOrder, child->_tag);
+}
+
+void Node::insertChild(Node* child, int z) {
+    _children.pushBack(child);
+    child->_parent = this;
+    child->_localZOrder = z;
+    child->_orderOfArrival = g_nextArrival++;
+    _reorderDirty = true;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->_parent != this) return;
+    detachChild(child, cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    RefPtr<Node> keep(child);  // alive through onExit and cleanup even if they drop references
+    if (child->_running) child->onExit();
+    if (cleanup) child->cleanup();
+    if (child->_parent != this) return;  // onExit moved it elsewhere
+    child->_parent = nullptr;
+    _children.eraseObject(child);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!_children.empty()) {
+        Node* c = _children.back();
+        if (c->_parent == this) {
+            detachChild(c, cleanup);
+        } else {
+            _children.popBack();
+        }
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : _children)
+        if (c->_tag == tag) return c;
+    return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+    for (Node* c : _children)
+        if (c->_name == name) return c;
+    return nullptr;
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->_parent != this) return;
+    child->_localZOrder = localZOrder;
+    _reorderDirty = true;
+}
+
+void Node::setLocalZOrder(int z) {
+    if (_localZOrder == z) return;
+    _localZOrder = z;
+    if (_parent) _parent->_reorderDirty = true;
+}
+
+void Node::sortAllChildren() {
+    if (!_reorderDirty) return;
+    _children.stableSort([](const Node* a, const Node* b) {
+        if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
+        return a->_orderOfArrival < b->_orderOfArrival;
+    });
+    _reorderDirty = false;
+}
+
+// --- geometry ---
+
+void Node::setPosition(const Vec2& p) {
+    _position = p;
+    _transformDirty = true;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    _anchorPoint = anchor;
+    _transformDirty = true;
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+}
+
+void Node::setContentSize(const Size& size) {
+    _contentSize = size;
+    _transformDirty = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchorForPosition = ignore;
+    _transformDirty = true;
+}
+
+void Node::setScale(float sx, float sy) {
+    _scaleX = sx;
+    _scaleY = sy;
+    _transformDirty = true;
+}
+
+void Node::setRotation(float degrees) {
+    _rotation.z = degrees;
+    _transformDirty = true;
+}
+
+void Node::setRotation3D(const Vec3& degrees) {
+    _rotation = degrees;
+    _transformDirty = true;
+}
+
+// --- colour ---
+
+uint8_t Node::getDisplayedOpacity() const {
+    if (!_parent || !_parent->_cascadeOpacity) return _opacity;
+    return static_cast<uint8_t>(_opacity * _parent->getDisplayedOpacity() / 255);
+}
+
+Color3B Node::getDisplayedColor() const {
+    if (!_parent || !_parent->_cascadeColor) return _color;
+    Color3B p = _parent->getDisplayedColor();
+    return {static_cast<uint8_t>(_color.r * p.r / 255), static_cast<uint8_t>(_color.g * p.g / 255),
+            static_cast<uint8_t>(_color.b * p.b / 255)};
+}
+
+// --- lifecycle ---
+
+void Node::onEnter() {
+    _running = true;
+    resume();
+    // Snapshot: an enter hook may add or remove siblings.
+    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
+    for (auto& c : kids)
+        if (c->_parent == this && !c->_running) c->onEnter();
+}
+
+void Node::onExit() {
+    pause();
+    _running = false;
+    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
+    for (auto& c : kids)
+        if (c->_parent == this && c->_running) c->onExit();
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
+    for (auto& c : kids) c->cleanup();
+}
+
+void Node::pause() {
+    scheduler()->pauseTarget(this);
+    actions()->pauseTarget(this);
+}
+
+void Node::resume() {
+    scheduler()->resumeTarget(this);
+    actions()->resumeTarget(this);
+}
+
+// --- transforms ---
+
+const Mat4& Node::getNodeToParentTransform() const {
+    if (!_transformDirty) return _transform;
+    Vec2 anchor = getAnchorPointInPoints();
+    Vec2 pos = _ignoreAnchorForPosition ? _position + anchor : _position;
+    bool rotated3D = _rotation.x != 0.f || _rotation.y != 0.f;
+    if (!rotated3D) {
+        // The common case, written out: translate · rotate(-z) · scale · translate(-anchor).
+        float r = -_rotation.z * kDegToRad;
+        float c = _rotation.z == 0.f ? 1.f : std::cos(r);
+        float s = _rotation.z == 0.f ? 0.f : std::sin(r);
+        Mat4& m = _transform;
+        m = Mat4();
+        m.m[0] = c * _scaleX;
+        m.m[1] = s * _scaleX;
+        m.m[4] = -s * _scaleY;
+        m.m[5] = c * _scaleY;
+        m.m[12] = pos.x - (m.m[0] * anchor.x + m.m[4] * anchor.y);
+        m.m[13] = pos.y - (m.m[1] * anchor.x + m.m[5] * anchor.y);
+    } else {
+        Mat4 rot = Mat4::rotationZ(-_rotation.z * kDegToRad) * Mat4::rotationY(_rotation.y * kDegToRad) *
+                   Mat4::rotationX(_rotation.x * kDegToRad);
+        _transform = Mat4::translation(pos.x, pos.y) * rot * Mat4::scaling(_scaleX, _scaleY) *
+                     Mat4::translation(-anchor.x, -anchor.y);
+    }
+    _transformDirty = false;
+    return _transform;
+}
+
+Mat4 Node::getNodeToWorldTransform() const {
+    Mat4 m = getNodeToParentTransform();
+    for (const Node* p = _parent; p; p = p->_parent) m = p->getNodeToParentTransform() * m;
+    return m;
+}
+
+Mat4 Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().getInversed(); }
+
+bool Node::isWorldTransformPlanar() const { return getNodeToWorldTransform().isPlanar(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    Mat4 world = getNodeToWorldTransform();
+    Mat4 inv = world.getInversed();
+    if (world.isPlanar()) return inv.transformPoint(worldPoint);
+    // Cast the ray from the eye through the point on the screen plane onto the node's plane.
+    Vec3 eye = Director::getInstance()->getEyePosition();
+    Vec3 a = inv.transformPoint(eye);
+    Vec3 b = inv.transformPoint(Vec3(worldPoint.x, worldPoint.y, 0.f));
+    float dz = b.z - a.z;
+    if (std::fabs(dz) < 1e-6f) {
+        float nan = std::numeric_limits<float>::quiet_NaN();
+        return {nan, nan};
+    }
+    float t = -a.z / dz;
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    Mat4 world = getNodeToWorldTransform();
+    if (world.isPlanar()) return world.transformPoint(nodePoint);
+    return Director::getInstance()->projectToDesign(world.transformPoint(Vec3(nodePoint.x, nodePoint.y, 0.f)));
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Rect Node::getBoundingBox() const {
+    const Mat4& m = getNodeToParentTransform();
+    Vec2 corners[4] = {m.transformPoint(Vec2(0.f, 0.f)), m.transformPoint(Vec2(_contentSize.width, 0.f)),
+                       m.transformPoint(Vec2(0.f, _contentSize.height)),
+                       m.transformPoint(Vec2(_contentSize.width, _contentSize.height))};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// --- drawing ---
+
+void Node::draw(Renderer&, const Mat4&, uint32_t) {}
+
+void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+    Mat4 world = parentTransform * getNodeToParentTransform();
+    uint32_t flags = parentFlags | (world.isPlanar() ? 0u : kDrawFlagProjected);
+    sortAllChildren();
+    size_t i = 0;
+    for (; i < _children.size(); ++i) {
+        Node* c = _children[i];
+        if (c->_localZOrder >= 0) break;
+        c->visit(renderer, world, flags);
+    }
+    draw(renderer, world, flags);
+    for (; i < _children.size(); ++i) _children[i]->visit(renderer, world, flags);
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    SKY_ASSERT(action != nullptr, "runAction: action is null");
+    if (!action || dying(this, _destroying)) return action;
+    actions()->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() { actions()->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { actions()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { actions()->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const { return actions()->getActionByTag(tag, this); }
+
+size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRunningActionsInTarget(this); }
+
+// --- scheduling ---
+
+void Node::scheduleUpdate() {
+    if (dying(this, _destroying)) return;
+    scheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, 0, !_running);
+}
+
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    if (dying(this, _destroying)) {
+        SKY_LOGW("schedule on a node being destroyed ignored");
+        return;
+    }
+    scheduler()->schedule(std::move(callback), this, interval, repeat, delay, !_running, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler()->isScheduled(key, this); }
+
+void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this); }
+
+// --- inspection ---
+
+void Node::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
+    obj.AddMember("type", rapidjson::StringRef(getTypeName()), alloc);
+    obj.AddMember("tag", _tag, alloc);
+    if (!_name.empty()) obj.AddMember("name", rapidjson::Value(_name.c_str(), alloc), alloc);
+    obj.AddMember("z", _localZOrder, alloc);
+    rapidjson::Value pos(rapidjson::kArrayType);
+    pos.PushBack(_position.x, alloc).PushBack(_position.y, alloc);
+    obj.AddMember("position", pos, alloc);
+    rapidjson::Value scale(rapidjson::kArrayType);
+    scale.PushBack(_scaleX, alloc).PushBack(_scaleY, alloc);
+    obj.AddMember("scale", scale, alloc);
+    obj.AddMember("rotation", _rotation.z, alloc);
+    if (_rotation.x != 0.f || _rotation.y != 0.f) {
+        rapidjson::Value r(rapidjson::kArrayType);
+        r.PushBack(_rotation.x, alloc).PushBack(_rotation.y, alloc).PushBack(_rotation.z, alloc);
+        obj.AddMember("rotation3D", r, alloc);
+    }
+    obj.AddMember("visible", _visible, alloc);
+    obj.AddMember("opacity", _opacity, alloc);
+}
+
+}  // namespace sky

@@ -1,0 +1,15 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Director.h"
+
+namespace sky {
+
+bool Scene::init() {
+    if (!Node::init()) return false;
+    setContentSize(Director::getInstance()->getVisibleSize());
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    setIgnoreAnchorPointForPosition(true);
+    return true;
+}
+
+}  // namespace sky

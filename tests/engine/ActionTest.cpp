@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/Sky.h"
+#include "support/EngineFixture.h"
+
+using namespace sky;
+
+namespace {
+
+class ActionTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        checkLeaks = true;
+        scene = runScene();
+        node = Node::create();
+        scene->addChild(node);
+    }
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+};
+
+struct Pose {
+    Vec2 pos;
+    float sx, sy, rot;
+    Vec3 rot3;
+    uint8_t opacity;
+};
+
+Pose poseOf(Node* n) {
+    return {n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(), n->getRotation3D(), n->getOpacity()};
+}
+
+}  // namespace
+
+TEST_F(ActionTest, IntervalActionsReachTheirEnd) {
+    struct Case {
+        const char* what;
+        std::function<Action*()> make;
+        std::function<void(Node*)> prepare;
+        std::function<void(const Pose&)> check;
+    };
+    auto none = [](Node*) {};
+    const Case cases[] = {
+        {"move to", [] { return MoveTo::create(0.5f, Vec2(10, 20)); }, none,
+         [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(10, 20)); }},
+        {"move by", [] { return MoveBy::create(0.5f, Vec2(10, 20)); }, [](Node* n) { n->setPosition(1, 1); },
+         [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(11, 21)); }},
+        {"scale to", [] { return ScaleTo::create(0.5f, 2.f, 3.f); }, none,
+         [](const Pose& p) { EXPECT_FLOAT_EQ(p.sx, 2.f); EXPECT_FLOAT_EQ(p.sy, 3.f); }},
+        {"scale by", [] { return ScaleBy::create(0.5f, 2.f); }, [](Node* n) { n->setScale(1.5f); },
+         [](const Pose& p) { EXPECT_FLOAT_EQ(p.sx, 3.f); }},
+        {"rotate to the short way", [] { return RotateTo::create(0.5f, -10.f); }, [](Node* n) { n->setRotation(350.f); },
+         [](const Pose& p) { EXPECT_NEAR(std::fmod(p.rot + 360.f, 360.f), 350.f, 1e-3f); }},
+        {"rotate by", [] { return RotateBy::create(0.5f, 400.f); }, none,
+         [](const Pose& p) { EXPECT_FLOAT_EQ(p.rot, 400.f); }},
+        {"rotate by about the axes", [] { return RotateBy::create(0.5f, Vec3(-100, 0, 0)); },
+         [](Node* n) { n->setRotation3D(Vec3(100, 0, 0)); }, [](const Pose& p) { EXPECT_EQ(p.rot3, Vec3()); }},
+        {"rotate to about the axes", [] { return RotateTo::create(0.5f, Vec3(0, 30, 0)); }, none,
+         [](const Pose& p) { EXPECT_EQ(p.rot3, Vec3(0, 30, 0)); }},
+        {"fade out", [] { return FadeOut::create(0.5f); }, none, [](const Pose& p) { EXPECT_EQ(p.opacity, 0); }},
+        {"fade in", [] { return FadeIn::create(0.5f); }, [](Node* n) { n->setOpacity(0); },
+         [](const Pose& p) { EXPECT_EQ(p.opacity, 255); }},
+        {"fade to", [] { return FadeTo::create(0.5f, 100); }, none, [](const Pose& p) { EXPECT_EQ(p.opacity, 100); }},
+        {"eased move lands exactly", [] { return EaseBackOut::create(MoveTo::create(0.5f, Vec2(5, 5))); }, none,
+         [](const Pose& p) { EXPECT_NEAR(p.pos.x, 5.f, 1e-4f); }},
+        {"zero duration", [] { return MoveTo::create(0.f, Vec2(7, 7)); }, none,
+         [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(7, 7)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* n = Node::create();
+        scene->addChild(n);
+        c.prepare(n);
+        n->runAction(c.make());
+        step(31);
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        c.check(poseOf(n));
+    }
+}
+
+TEST_F(ActionTest, ActionsAdvanceByFrameTime) {
+    node->runAction(MoveBy::create(1.f, Vec2(60, 0)));
+    step(15);
+    EXPECT_NEAR(node->getPositionX(), 15.f, 1e-3f);
+    step(45);
+    EXPECT_NEAR(node->getPositionX(), 60.f, 1e-3f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, EaseCurves) {
+    struct Case {
+        const char* what;
+        std::function<ActionInterval*(ActionInterval*)> wrap;
+        float at, expected;
+    };
+    const Case cases[] = {
+        {"sine out", [](ActionInterval* a) { return EaseSineOut::create(a); }, 0.5f, std::sin(3.14159265f / 4.f)},
+        {"sine in-out", [](ActionInterval* a) { return EaseSineInOut::create(a); }, 0.25f,
+         0.5f * (1.f - std::cos(3.14159265f * 0.25f))},
+        {"quadratic in-out, first half", [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.25f,
+         0.125f},
+        {"quadratic in-out, second half", [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.75f,
+         0.875f},
+        {"back out overshoots", [](ActionInterval* a) { return EaseBackOut::create(a); }, 0.7f, 1.0802f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->runAction(c.wrap(MoveTo::create(1.f, Vec2(1, 0))));
+        step(10, c.at / 10.f);
+        EXPECT_NEAR(n->getPositionX(), c.expected, 2e-3f);
+        n->stopAllActions();
+    }
+}
+
+TEST_F(ActionTest, SequenceSpawnAndRepeatCompose) {
+    std::string log;
+    auto mark = [&](char c) { return CallFunc::create([&log, c] { log += c; }); };
+    node->runAction(Sequence::create({
+        mark('a'),
+        Spawn::create({MoveBy::create(0.5f, Vec2(10, 0)), ScaleTo::create(0.25f, 2.f)}),
+        mark('b'),
+        Repeat::create(Sequence::create({DelayTime::create(0.1f), mark('r')}), 3),
+        mark('c'),
+    }));
+    step(1);
+    EXPECT_EQ(log, "a");
+    step(29);
+    EXPECT_EQ(log, "ab");
+    EXPECT_NEAR(node->getPositionX(), 10.f, 1e-4f);
+    EXPECT_FLOAT_EQ(node->getScale(), 2.f);
+    step(30);
+    EXPECT_EQ(log, "abrrrc");
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, RepeatForeverCarriesTheRemainder) {
+    node->runAction(RepeatForever::create(RotateBy::create(0.1f, 36.f)));
+    step(1, 0.25f);  // two and a half turns of the inner action
+    EXPECT_NEAR(node->getRotation(), 36.f * 2.f + 18.f, 1e-3f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTest, ReverseUndoes) {
+    node->setPosition(5, 5);
+    auto* by = MoveBy::create(0.2f, Vec2(10, -4));
+    node->runAction(Sequence::create({by, by->reverse(), ScaleBy::create(0.1f, 2.f)->reverse()}));
+    step(60);
+    EXPECT_NEAR(node->getPositionX(), 5.f, 1e-4f);
+    EXPECT_NEAR(node->getPositionY(), 5.f, 1e-4f);
+    EXPECT_FLOAT_EQ(node->getScale(), 0.5f);
+}
+
+TEST_F(ActionTest, CallbacksThatRemoveTheirNodeOrStopTheirSequence) {
+    // Remove and free its own node from inside its sequence.
+    Node* doomed = Node::create();
+    scene->addChild(doomed);
+    bool ran = false;
+    doomed->runAction(Sequence::create({DelayTime::create(0.05f), CallFuncN::create([&](Node* n) {
+                                            n->removeFromParent();
+                                            ran = n->getParent() == nullptr;  // still alive here
+                                        }),
+                                        MoveBy::create(1.f, Vec2(1, 1))}));
+    step(10);
+    EXPECT_TRUE(ran);
+
+    // Stop everything, then start something new, from inside a sequence.
+    int after = 0;
+    node->runAction(Sequence::create({CallFunc::create([&] {
+                                          node->stopAllActions();
+                                          node->runAction(MoveTo::create(0.1f, Vec2(3, 3)));
+                                      }),
+                                      CallFunc::create([&] { ++after; })}));
+    step(20);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(node->getPosition(), Vec2(3, 3));
+
+    // RemoveSelf ends its node's actions along with it.
+    Node* self = Node::create();
+    scene->addChild(self);
+    self->runAction(Sequence::create({DelayTime::create(0.05f), RemoveSelf::create()}));
+    step(10);
+    EXPECT_EQ(scene->getChildren().contains(self), false);
+}
+
+TEST_F(ActionTest, StopActionAndTags) {
+    auto* a = MoveBy::create(1.f, Vec2(60, 0));
+    a->setTag(7);
+    node->runAction(a);
+    node->runAction(FadeOut::create(1.f));
+    EXPECT_EQ(node->getActionByTag(7), a);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    step(30);
+    node->stopActionByTag(7);
+    step(30);
+    EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);
+    EXPECT_EQ(node->getOpacity(), 0);
+}
+
+TEST_F(ActionTest, NodeFreedWithRunningActionsTakesThemAlong) {
+    RefPtr<Node> n(Node::create());
+    n->runAction(RepeatForever::create(MoveBy::create(1.f, Vec2(1, 0))));  // never added: paused
+    step(5);
+    EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(n->getPositionX(), 0.f);
+    n.reset();
+    step(2);
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, BlinkRestoresVisibility) {
+    node->runAction(Blink::create(0.5f, 3));
+    int hidden = 0;
+    for (int i = 0; i < 29; ++i) {
+        step(1);
+        if (!node->isVisible()) ++hidden;
+    }
+    EXPECT_GT(hidden, 5);
+    step(5);
+    EXPECT_TRUE(node->isVisible());
+}

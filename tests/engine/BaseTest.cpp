@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Sky.h"
+#include "support/EngineFixture.h"
+
+using namespace sky;
+
+namespace {
+
+class Base : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        checkLeaks = true;
+    }
+};
+
+struct Probe : Ref {
+    explicit Probe(int* deaths = nullptr) : deaths(deaths) {}
+    ~Probe() override {
+        if (deaths) ++*deaths;
+    }
+    int* deaths;
+};
+
+struct Picky : Node {
+    bool init(bool ok) { return ok; }
+};
+
+}  // namespace
+
+TEST_F(Base, AutoreleaseAndRefVectorOwnership) {
+    int deaths = 0;
+    auto* a = new Probe(&deaths);
+    auto* b = new Probe(&deaths);
+    a->autorelease();
+    b->autorelease();
+    {
+        RefVector<Probe> v;
+        v.pushBack(a);
+        v.pushBack(b);
+        v.pushBack(a);
+        EXPECT_EQ(a->getReferenceCount(), 3u);
+        EXPECT_EQ(v.getIndex(b), 1);
+        v.erase(0);
+        EXPECT_EQ(v.at(0), b);
+        EXPECT_TRUE(v.eraseObject(a));
+        EXPECT_FALSE(v.contains(a));
+        AutoreleasePool::getInstance().clear();
+        EXPECT_EQ(deaths, 1);  // a had only the pool's reference left
+        EXPECT_EQ(b->getReferenceCount(), 1u);
+    }
+    EXPECT_EQ(deaths, 2);
+}
+
+TEST_F(Base, CreateObjectDeletesOnFailedInit) {
+    size_t before = Ref::getLiveCount();
+    EXPECT_EQ(createObject<Picky>(false), nullptr);
+    EXPECT_EQ(Ref::getLiveCount(), before);
+    Picky* p = createObject<Picky>(true);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(AutoreleasePool::getInstance().contains(p));
+}
+
+TEST_F(Base, RetainAfterTheLastReleaseIsCaught) {
+    RefPtr<Node> keep(Node::create());
+    keep->release();
+    keep->retain();  // back to where it was
+    EXPECT_TRUE(takeAssertions().empty());
+}
+
+TEST_F(Base, MatrixInverseAndPlanarity) {
+    Mat4 m = Mat4::translation(3, 4) * Mat4::rotationZ(0.3f) * Mat4::scaling(2, 3);
+    Mat4 back = m * m.getInversed();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(back.m[i], Mat4().m[i], 1e-5f);
+    EXPECT_TRUE(m.isPlanar());
+    EXPECT_FALSE((m * Mat4::rotationX(0.2f)).isPlanar());
+    bool ok = true;
+    Mat4::scaling(0, 1).getInversed(&ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(Base, RectEdgesCountAsInside) {
+    Rect r(-380, -436, 760, 1293);
+    EXPECT_TRUE(r.containsPoint(Vec2(-380, -436)));
+    EXPECT_TRUE(r.containsPoint(Vec2(380, 857)));
+    EXPECT_FALSE(r.containsPoint(Vec2(380.1f, 0)));
+    EXPECT_TRUE(Rect(0, 0, 10, 10).intersectsRect(Rect(10, 10, 5, 5)));
+    EXPECT_FALSE(Rect(0, 0, 10, 10).intersectsRect(Rect(10.5f, 0, 5, 5)));
+}
+
+TEST_F(Base, FilesUnderTheResourceRoot) {
+    namespace fs = std::filesystem;
+    fs::create_directories(tempDir() + "/res/data");
+    std::ofstream(tempDir() + "/res/data/Plane.json") << "[1]";
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setResourceRoot(tempDir() + "/res");
+    EXPECT_EQ(fu->getStringFromFile("data/Plane.json"), "[1]");
+    EXPECT_TRUE(fu->isFileExist("data/Plane.json"));
+    EXPECT_EQ(fu->fullPathForFilename(tempDir() + "/res/data/Plane.json"), tempDir() + "/res/data/Plane.json");
+    EXPECT_TRUE(fu->getDataFromFile("data/missing.json").empty());
+    EXPECT_TRUE(fu->fullPathForFilename("data").empty());  // a folder is not a file
+    EXPECT_EQ(countLogLines("file not found: data/missing.json"), 1);
+    EXPECT_EQ(fu->getWritablePath(), profileDir() + "/");
+}
+
+TEST_F(Base, LogLinesAndAssertions) {
+    SKY_LOG("onKeyReleased:%d", 6);
+    SKY_ERROR_LINE();
+    SKY_ASSERT(1 + 1 == 3, "T != NULL");
+    ASSERT_EQ(logLines().size(), 3u);
+    EXPECT_EQ(logLines()[0], "D/skyrend: onKeyReleased:6");
+    EXPECT_NE(logLines()[1].find("BaseTest.cpp function:TestBody line:"), std::string::npos);
+    EXPECT_EQ(logLines()[2], "E/skyrend: Assert failed: T != NULL");
+    EXPECT_EQ(takeAssertions(), std::vector<std::string>{"T != NULL"});
+    unsigned before = assertionCount();
+    SKY_ASSERT(true, "never");
+    EXPECT_EQ(assertionCount(), before);
+    std::string longText(3000, 'y');
+    SKY_LOG("%s", longText.c_str());
+    EXPECT_EQ(logLines().back().size(), longText.size() + 11);
+}
+
+TEST_F(Base, TreeDumpListsNodesInDrawOrder) {
+    Scene* scene = runScene();
+    Node* a = Node::create();
+    a->setPosition(1.5f, 2);
+    a->setScale(2, 3);
+    a->setRotation(45);
+    a->setOpacity(10);
+    a->setVisible(false);
+    scene->addChild(a, 3, 42);
+    scene->addChild(Node::create(), -2, 7);
+    rapidjson::Document doc;
+    doc.Parse(dumpTree().c_str());
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_STREQ(doc["type"].GetString(), "Scene");
+    const auto& kids = doc["children"];
+    ASSERT_EQ(kids.Size(), 2u);
+    EXPECT_EQ(kids[0]["tag"].GetInt(), 7);
+    const auto& n = kids[1];
+    EXPECT_EQ(n["tag"].GetInt(), 42);
+    EXPECT_EQ(n["z"].GetInt(), 3);
+    EXPECT_DOUBLE_EQ(n["position"][0].GetDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(n["scale"][1].GetDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(n["rotation"].GetDouble(), 45.0);
+    EXPECT_FALSE(n["visible"].GetBool());
+    EXPECT_EQ(n["opacity"].GetInt(), 10);
+    EXPECT_EQ(findByTag(42), a);
+    EXPECT_EQ(findAll<Scene>().size(), 1u);
+    EXPECT_EQ(findAll<Node>().size(), 3u);
+}

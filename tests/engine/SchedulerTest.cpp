@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Sky.h"
+#include "support/EngineFixture.h"
+
+using namespace sky;
+
+namespace {
+
+class SchedulerTest : public test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        checkLeaks = true;
+        scene = runScene();
+        node = Node::create();
+        scene->addChild(node);
+    }
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+};
+
+class Shooter : public Node {
+public:
+    void shoot(float) { ++shots; }
+    void other(float) { ++others; }
+    int shots = 0;
+    int others = 0;
+};
+
+}  // namespace
+
+TEST_F(SchedulerTest, RepeatDelayAndOnceCountCalls) {
+    struct Case {
+        const char* what;
+        float interval;
+        unsigned repeat;
+        float delay;
+        int frames;
+        int calls;
+    };
+    const Case cases[] = {
+        {"repeat n gives n + 1 calls", 0.1f, 2, 0.f, 120, 3},
+        {"repeat 0 is one call", 0.1f, 0, 0.f, 120, 1},
+        {"delay before the first call", 0.5f, kRepeatForever, 1.f, 59, 0},
+        {"then every interval", 0.5f, kRepeatForever, 1.f, 121, 3},
+        {"interval 0 is every frame", 0.f, kRepeatForever, 0.f, 10, 10},
+        {"once after its delay", 0.f, 0, 0.25f, 60, 1},
+        {"interval shorter than a frame catches up", 0.005f, kRepeatForever, 0.f, 3, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        node->schedule([&](float) { ++calls; }, c.interval, c.repeat, c.delay, "t");
+        step(c.frames);
+        EXPECT_EQ(calls, c.calls);
+        node->unschedule("t");
+    }
+}
+
+TEST_F(SchedulerTest, CallbackGetsTheTimeSinceItsLastCall) {
+    std::vector<float> dts;
+    node->schedule([&](float dt) { dts.push_back(dt); }, 0.25f, 2, 0.5f, "t");
+    step(120);
+    ASSERT_EQ(dts.size(), 3u);
+    EXPECT_NEAR(dts[0], 0.5f, 1e-4f);
+    EXPECT_NEAR(dts[1], 0.25f, 1e-4f);
+    EXPECT_NEAR(dts[2], 0.25f, 1e-4f);
+}
+
+TEST_F(SchedulerTest, MemberSelectorsAreDistinctKeys) {
+    auto* s = createObject<Shooter>();
+    scene->addChild(s);
+    s->schedule(&Shooter::shoot, 0.f);
+    s->schedule(&Shooter::other, 0.f);
+    EXPECT_TRUE(s->isScheduled(&Shooter::shoot));
+    step(3);
+    s->unschedule(&Shooter::shoot);
+    step(2);
+    EXPECT_EQ(s->shots, 3);
+    EXPECT_EQ(s->others, 5);
+    EXPECT_FALSE(s->isScheduled(&Shooter::shoot));
+}
+
+TEST_F(SchedulerTest, ReschedulingKeepsElapsedTimeAndRepeats) {
+    int calls = 0;
+    node->schedule([&](float) { ++calls; }, 1.f, 1, 0.f, "t");
+    step(30);  // 0.5 s of the first second
+    // Only the interval changes: 0.5 s already passed, so a 0.6 s interval fires 0.1 s later.
+    node->schedule([&](float) { calls += 100; }, 0.6f, 5, 3.f, "t");
+    step(5);
+    EXPECT_EQ(calls, 0);
+    step(2);
+    EXPECT_EQ(calls, 1);
+    step(200);
+    EXPECT_EQ(calls, 2);  // still the original repeat count and callback
+}
+
+TEST_F(SchedulerTest, TimersDueInOneFrameRunInDueThenSchedulingOrder) {
+    std::string order;
+    node->schedule([&](float) { order += 'a'; }, 0.010f, 0, 0.f, "a");
+    node->schedule([&](float) { order += 'b'; }, 0.005f, 0, 0.f, "b");
+    node->schedule([&](float) { order += 'c'; }, 0.010f, 0, 0.f, "c");
+    node->scheduleUpdate();
+    struct Updater : Node {
+        std::string* order;
+        void update(float) override { *order += 'u'; }
+    };
+    auto* u = createObject<Updater>();
+    u->order = &order;
+    scene->addChild(u);
+    u->scheduleUpdate();
+    step(1);
+    EXPECT_EQ(order, "ubac");
+}
+
+TEST_F(SchedulerTest, UnscheduleAndRemovalInsideOwnCallback) {
+    int calls = 0;
+    node->schedule([&](float) { ++calls; node->unschedule("t"); }, 0.f, "t");
+    step(3);
+    EXPECT_EQ(calls, 1);
+
+    // The callback removes and frees its own node; the node lives until the callback returns.
+    Node* doomed = Node::create();
+    scene->addChild(doomed);
+    bool after = false;
+    doomed->schedule([&, doomed](float) {
+        doomed->removeFromParent();
+        after = doomed->getParent() == nullptr;
+    }, 0.f, "t");
+    step(3);
+    EXPECT_TRUE(after);
+}
+
+TEST_F(SchedulerTest, CallbackMaySchedulePlentyDuringAFrame) {
+    int fresh = 0;
+    node->schedule([&](float) {
+        for (int i = 0; i < 50; ++i) node->schedule([&](float) { ++fresh; }, 0.f, 0, 0.f, "k" + std::to_string(i));
+    }, 0.f, 0, 0.f, "spawner");
+    step(1);
+    EXPECT_EQ(fresh, 0);  // new timers start at the next frame
+    step(1);
+    EXPECT_EQ(fresh, 50);
+}
+
+TEST_F(SchedulerTest, PauseStopsTimersAndTheFirstFrameAfterResumeHasNoTime) {
+    std::vector<float> dts;
+    node->scheduleUpdate();
+    struct Probe : Node {
+        std::vector<float>* dts;
+        void update(float dt) override { dts->push_back(dt); }
+    };
+    auto* p = createObject<Probe>();
+    p->dts = &dts;
+    scene->addChild(p);
+    p->scheduleUpdate();
+    step(2);
+    director()->pause();
+    step(5, 0.1f);
+    EXPECT_EQ(dts.size(), 2u);
+    director()->resume();
+    step(2);
+    ASSERT_EQ(dts.size(), 4u);
+    EXPECT_EQ(dts[2], 0.f);
+    EXPECT_NEAR(dts[3], 1.f / 60.f, 1e-6f);
+
+    director()->stopAnimation();
+    step(3);
+    EXPECT_EQ(dts.size(), 4u);
+    director()->startAnimation();
+    step(1);
+    EXPECT_EQ(dts.back(), 0.f);
+}
+
+TEST_F(SchedulerTest, FrameTimeIsClamped) {
+    struct Case {
+        float dt;
+        float seen;
+    };
+    const Case cases[] = {{0.f, 0.f},
+                          {-1.f, 0.f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.f},
+                          {std::numeric_limits<float>::infinity(), 0.25f},
+                          {10.f, 0.25f},
+                          {0.02f, 0.02f}};
+    float seen = -1.f;
+    node->schedule([&](float dt) { seen = dt; }, 0.f, "t");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        step(1, c.dt);
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
+TEST_F(SchedulerTest, MainThreadQueueRunsEvenWhilePausedOrStopped) {
+    int runs = 0;
+    director()->pause();
+    director()->getScheduler()->performFunctionInMainThread([&] {
+        ++runs;
+        director()->getScheduler()->performFunctionInMainThread([&] { ++runs; });
+    });
+    step(1);
+    EXPECT_EQ(runs, 1);  // what a queued function queues waits for the next frame
+    director()->stopAnimation();
+    step(1);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST_F(SchedulerTest, ScheduleOnANodeBeingDestroyedIsIgnored) {
+    struct Clingy : Node {
+        ~Clingy() override {
+            // Destructors run with the node half gone: this must not register anything.
+            schedule([](float) {}, 0.f, "late");
+        }
+    };
+    Node* c = createObject<Clingy>();
+    scene->addChild(c);
+    c->removeFromParent();
+    step(2);
+    EXPECT_EQ(countLogLines("schedule on a node being destroyed"), 1);
+}
