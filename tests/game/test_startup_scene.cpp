@@ -232,10 +232,14 @@ TEST_F(SceneFlowTest, LoadingSceneMovesOnToTheBattleAfterOneSecond) {
 }
 
 TEST_F(SceneFlowTest, LoadingSceneStaysWithoutABattle) {
+    // The game library registers its battle when it loads; take it away for this test.
+    const sky::SceneRegistry::Factory battle = sky::SceneRegistry::find("battle");
+    sky::SceneRegistry::add("battle", {});
     sky::Scene* loading = LoadingScene::createScene();
     sky::Director::getInstance()->runWithScene(loading);
     frame(120);
     EXPECT_EQ(sky::Director::getInstance()->getRunningScene(), loading);
+    sky::SceneRegistry::add("battle", battle);
 }
 
 TEST_F(SceneFlowTest, SetSpirteTextureReplacesTheImage) {
