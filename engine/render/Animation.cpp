@@ -1,0 +1,37 @@
+#include "engine/render/Animation.h"
+
+#include "engine/render/TextureCache.h"
+
+namespace sky {
+
+Animation* Animation::create() { return createObject<Animation>(); }
+
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops) {
+    Animation* a = create();
+    if (!a) return nullptr;
+    for (SpriteFrame* f : frames) a->addSpriteFrame(f);
+    a->delay_ = delayPerUnit;
+    a->loops_ = loops;
+    return a;
+}
+
+void Animation::addSpriteFrameWithFile(const std::string& file) {
+    Texture2D* t = TextureCache::getInstance()->addImage(file);
+    addSpriteFrame(SpriteFrame::createWithTexture(t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()))));
+}
+
+void Animation::addSpriteFrame(SpriteFrame* frame) {
+    if (frame) frames_.pushBack(frame);
+}
+
+Animation* Animation::clone() const {
+    Animation* a = create();
+    for (SpriteFrame* f : frames_) a->frames_.pushBack(f);
+    a->delay_ = delay_;
+    a->loops_ = loops_;
+    a->restore_ = restore_;
+    return a;
+}
+
+}  // namespace sky

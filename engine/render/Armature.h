@@ -1,0 +1,43 @@
+#pragma once
+// A node playing the movements of a registered armature export. Content size is the largest
+// frame picture's size, anchor (0.5, 0.5); frames are drawn centred on the anchor point.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/Node.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/ArmatureAnimation.h"
+#include "engine/render/SpriteFrame.h"
+
+namespace sky {
+
+class Armature : public Node {
+public:
+    /// An unknown name logs one line and gives an armature with no movements that draws the
+    /// placeholder (never null, so callers can play and place it as usual).
+    static Armature* create(const std::string& name);
+    bool init(const std::string& name);
+
+    /// Never null.
+    ArmatureAnimation* getAnimation() const { return animation_.get(); }
+    const std::string& getArmatureName() const { return name_; }
+    const ArmatureData* getArmatureData() const { return data_.get(); }
+
+    void onEnter() override;
+    void update(float dt) override;
+    void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
+    const char* getTypeName() const override { return "Armature"; }
+    void describe(rapidjson::Value& obj, JsonAllocator& alloc) const override;
+
+private:
+    SpriteFrame* frameFor(const std::string& image);
+
+    std::string name_;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::shared_ptr<const ArmatureData> data_;
+    std::unique_ptr<ArmatureAnimation> animation_;
+};
+
+}  // namespace sky

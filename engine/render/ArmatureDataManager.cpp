@@ -1,0 +1,60 @@
+#include "engine/render/ArmatureDataManager.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace sky {
+
+namespace {
+
+ArmatureDataManager* instance = nullptr;
+
+std::string baseName(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto dot = file.find('.');
+    return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+}  // namespace
+
+ArmatureDataManager* ArmatureDataManager::getInstance() {
+    if (!instance) instance = new ArmatureDataManager();
+    return instance;
+}
+
+void ArmatureDataManager::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
+    if (files_.count(file)) return true;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(file)) {
+        SKY_LOGE("armature export not found: %s", file.c_str());
+        return false;
+    }
+    std::string error;
+    auto data = parseArmatureJson(files->getStringFromFile(file), baseName(file), error);
+    if (!data) {
+        SKY_LOGE("armature export unreadable: %s: %s", file.c_str(), error.c_str());
+        return false;
+    }
+    std::string name = data->name;
+    armatures_[name] = std::make_shared<const ArmatureData>(std::move(*data));
+    files_.insert(file);
+    return true;
+}
+
+std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string& name) const {
+    auto it = armatures_.find(name);
+    return it == armatures_.end() ? nullptr : it->second;
+}
+
+void ArmatureDataManager::removeAll() {
+    armatures_.clear();
+    files_.clear();
+}
+
+}  // namespace sky

@@ -1,0 +1,40 @@
+#pragma once
+// Text from a character-map picture: glyphs of a fixed size in rows, starting at one character.
+
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
+#include "engine/render/Texture2D.h"
+
+namespace sky {
+
+class LabelAtlas : public Node {
+public:
+    /// Characters outside the map (such as '-' in a digit map) are skipped: they take no space
+    /// and draw nothing. Content size = drawn glyphs x itemWidth by itemHeight.
+    static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                              int itemHeight, int startChar);
+    bool init(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
+              int startChar);
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    /// Number of glyphs drawn for the current text.
+    int getGlyphCount() const { return int(glyphs_.size()); }
+
+    void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
+    const char* getTypeName() const override { return "LabelAtlas"; }
+    void describe(rapidjson::Value& obj, JsonAllocator& alloc) const override;
+
+private:
+    std::string text_;
+    RefPtr<Texture2D> texture_;
+    int itemWidth_ = 0;
+    int itemHeight_ = 0;
+    int startChar_ = 0;
+    std::vector<int> glyphs_;  // indices into the map
+};
+
+}  // namespace sky

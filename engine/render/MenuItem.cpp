@@ -1,0 +1,111 @@
+#include "engine/render/MenuItem.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/Sprite.h"
+
+namespace sky {
+
+namespace {
+constexpr int kNormalTag = 0x5ca1;
+constexpr int kSelectedTag = 0x5ca2;
+constexpr int kDisabledTag = 0x5ca3;
+}  // namespace
+
+bool MenuItem::init(MenuCallback callback) {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    callback_ = std::move(callback);
+    return true;
+}
+
+void MenuItem::activate() {
+    if (!enabled_ || !callback_) return;
+    RefPtr<MenuItem> keep(this);  // the callback may remove this item's panel
+    MenuCallback cb = callback_;  // and may replace the callback itself
+    cb(this);
+}
+
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, MenuCallback callback) {
+    return create(normal, selected, nullptr, std::move(callback));
+}
+
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, MenuCallback callback) {
+    return createObject<MenuItemSprite>(normal, selected, disabled, std::move(callback));
+}
+
+bool MenuItemSprite::init(Node* normal, Node* selected, Node* disabled, MenuCallback callback) {
+    if (!MenuItem::init(std::move(callback))) return false;
+    setNormalImage(normal ? normal : Sprite::create());
+    setSelectedImage(selected);
+    setDisabledImage(disabled);
+    return true;
+}
+
+void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
+    if (slot == image) return;
+    if (slot) removeChild(slot, true);
+    slot = image;
+    if (image) {
+        image->setAnchorPoint(Vec2::ZERO);
+        if (image->getParent()) image->removeFromParentAndCleanup(false);
+        addChild(image, 0, tag);
+    }
+}
+
+void MenuItemSprite::setNormalImage(Node* image) {
+    replaceImage(normal_, image, kNormalTag);
+    if (normal_) setContentSize(normal_->getContentSize());
+    updateImages();
+}
+
+void MenuItemSprite::setSelectedImage(Node* image) {
+    replaceImage(selectedImage_, image, kSelectedTag);
+    updateImages();
+}
+
+void MenuItemSprite::setDisabledImage(Node* image) {
+    replaceImage(disabled_, image, kDisabledTag);
+    updateImages();
+}
+
+void MenuItemSprite::updateImages() {
+    Node* shown = normal_;
+    if (!isEnabled() && disabled_) shown = disabled_;
+    else if (isEnabled() && isSelected() && selectedImage_) shown = selectedImage_;
+    for (Node* n : {normal_, selectedImage_, disabled_})
+        if (n) n->setVisible(n == shown);
+}
+
+void MenuItemSprite::selected() {
+    MenuItem::selected();
+    updateImages();
+}
+
+void MenuItemSprite::unselected() {
+    MenuItem::unselected();
+    updateImages();
+}
+
+void MenuItemSprite::setEnabled(bool enabled) {
+    MenuItem::setEnabled(enabled);
+    updateImages();
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     MenuCallback callback) {
+    return create(normalFile, selectedFile, std::string(), std::move(callback));
+}
+
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     const std::string& disabledFile, MenuCallback callback) {
+    return createObject<MenuItemImage>(normalFile, selectedFile, disabledFile, std::move(callback));
+}
+
+bool MenuItemImage::init(const std::string& normalFile, const std::string& selectedFile,
+                         const std::string& disabledFile, MenuCallback callback) {
+    Node* normal = Sprite::create(normalFile);
+    Node* selected = selectedFile.empty() ? nullptr : Sprite::create(selectedFile);
+    Node* disabled = disabledFile.empty() ? nullptr : Sprite::create(disabledFile);
+    return MenuItemSprite::init(normal, selected, disabled, std::move(callback));
+}
+
+}  // namespace sky

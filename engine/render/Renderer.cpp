@@ -1,0 +1,13 @@
+#include "engine/render/Renderer.h"
+
+#include <atomic>
+
+namespace sky {
+
+namespace {
+std::atomic<uint64_t> nextRendererId{1};
+}
+
+Renderer::Renderer() : id_(nextRendererId++) {}
+
+}  // namespace sky

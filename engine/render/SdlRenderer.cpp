@@ -1,0 +1,270 @@
+#include "engine/render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/SdlRendererImpl.h"
+#include "engine/render/Texture2D.h"
+
+namespace sky {
+
+using sdl::cross;
+using sdl::ClipFrame;
+using sdl::Prim;
+using sdl::SdlGpuTexture;
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
+    impl_->r = renderer;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!r) {
+        log(LogPriority::Error, "skyrend", "cannot create the offscreen renderer: %s", SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto out = std::make_unique<SdlRenderer>(r);
+    out->impl_->surface = surface;
+    out->impl_->ownsRenderer = true;
+    return out;
+}
+
+SdlRenderer::~SdlRenderer() {
+    impl_->releaseMaskTargets();
+    impl_->alive.reset();
+    if (impl_->ownsRenderer) SDL_DestroyRenderer(impl_->r);
+    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+}
+
+SDL_Renderer* SdlRenderer::sdlRenderer() const { return impl_->r; }
+
+int SdlRenderer::outputWidth() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->r, &w, &h);
+    return w;
+}
+
+int SdlRenderer::outputHeight() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(impl_->r, &w, &h);
+    return h;
+}
+
+void SdlRenderer::beginFrame(const Rect& viewport, float scale, const Size& designSize, Color4B clear) {
+    Impl& m = *impl_;
+    resetDrawCalls();
+    m.clips.clear();
+    m.batch.clear();
+    m.vx = viewport.origin.x;
+    m.vy = viewport.origin.y;
+    m.vw = viewport.size.width;
+    m.vh = viewport.size.height;
+    m.scale = scale > 0 ? scale : 1;
+    m.designW = designSize.width;
+    m.designH = designSize.height;
+    setEyeDistance(m.designH / 2 / std::tan(30.0f * float(M_PI) / 180));
+    m.viewportClip = SDL_Rect{int(std::lround(m.vx)), int(std::lround(m.vy)), int(std::lround(m.vw)), int(std::lround(m.vh))};
+    SDL_RenderSetClipRect(m.r, nullptr);
+    m.clipKnown = false;
+    SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.r, 0, 0, 0, 255);
+    SDL_RenderClear(m.r);
+    if (clear.r || clear.g || clear.b) {
+        SDL_SetRenderDrawColor(m.r, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(m.r, &m.viewportClip);
+    }
+}
+
+void SdlRenderer::endFrame() {
+    Impl& m = *impl_;
+    while (!m.clips.empty()) endClip();  // an unbalanced clip must not swallow the frame
+    m.flush(*this);
+    SDL_RenderSetClipRect(m.r, nullptr);
+    m.clipKnown = false;
+    SDL_RenderFlush(m.r);
+}
+
+void SdlRenderer::present() { SDL_RenderPresent(impl_->r); }
+
+std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
+    if (image.empty() || !image.hasPixels()) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (!t) {
+        log(LogPriority::Error, "skyrend", "cannot create a %dx%d texture: %s", image.width(), image.height(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_unique<SdlGpuTexture>(t, impl_->alive);
+}
+
+namespace {
+
+struct World {
+    float x, y, z;
+};
+
+World apply(const Mat4& m, float x, float y) {
+    const float* a = m.m;
+    return {a[0] * x + a[4] * y + a[12], a[1] * x + a[5] * y + a[13], a[2] * x + a[6] * y + a[14]};
+}
+
+bool isFlatAffine(const Mat4& mat) {
+    const float* a = mat.m;
+    const float eps = 1e-4f;
+    if (std::fabs(a[2]) > eps || std::fabs(a[6]) > eps || std::fabs(a[14]) > eps) return false;
+    if (std::fabs(a[3]) > eps || std::fabs(a[7]) > eps || std::fabs(a[15] - 1) > eps) return false;
+    // SDL copies rotate and scale per axis but cannot shear.
+    float dot = a[0] * a[4] + a[1] * a[5];
+    float n = std::fabs(a[0] * a[5] - a[1] * a[4]);
+    return std::fabs(dot) <= 1e-3f * std::max(n, 1e-6f);
+}
+
+}  // namespace
+
+void SdlRenderer::drawQuad(const QuadDraw& q) {
+    Impl& m = *impl_;
+    if (!q.transform || q.local.size.width <= 0 || q.local.size.height <= 0) return;
+    SDL_Texture* tex = nullptr;
+    float texW = 1, texH = 1;
+    if (q.texture) {
+        auto* gpu = static_cast<SdlGpuTexture*>(q.texture->gpuFor(*this));
+        if (!gpu) return;
+        tex = gpu->tex;
+        texW = float(q.texture->getPixelsWide());
+        texH = float(q.texture->getPixelsHigh());
+    }
+    const Mat4& mat = *q.transform;
+    const float* a = mat.m;
+    Prim p;
+    p.tex = tex;
+    p.blend = q.blend;
+    p.mod = SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a};
+    const float lx = q.local.origin.x, ly = q.local.origin.y, lw = q.local.size.width, lh = q.local.size.height;
+
+    if (isFlatAffine(mat)) {
+        float det = a[0] * a[5] - a[1] * a[4];
+        if (det == 0 || (det < 0 && isBackFaceCulling())) return;
+        float sx = std::sqrt(a[0] * a[0] + a[1] * a[1]);
+        float sy = std::sqrt(a[4] * a[4] + a[5] * a[5]);
+        World c = apply(mat, lx + lw / 2, ly + lh / 2);
+        SDL_FPoint pc = m.toPixel(c.x, c.y);
+        float w = lw * sx * m.scale, h = lh * sy * m.scale;
+        p.dst = SDL_FRect{pc.x - w / 2, pc.y - h / 2, w, h};
+        p.angle = -std::atan2(a[1], a[0]) * 180.0 / M_PI;
+        if (std::fabs(p.angle) < 1e-4) p.angle = 0;
+        int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+        if (det < 0) flip ^= SDL_FLIP_VERTICAL;
+        p.flip = SDL_RendererFlip(flip);
+        if (!tex && (p.angle != 0)) {
+            // Rotated solid rectangles go through geometry below.
+        } else {
+            p.src = SDL_Rect{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width), int(q.source.size.height)};
+            m.emit(std::move(p), *this);
+            return;
+        }
+    }
+
+    // Projected or sheared: two triangles.
+    const float xs[4] = {lx, lx + lw, lx, lx + lw};
+    const float ys[4] = {ly, ly, ly + lh, ly + lh};
+    float u0 = q.source.origin.x / texW, u1 = (q.source.origin.x + q.source.size.width) / texW;
+    float v0 = q.source.origin.y / texH, v1 = (q.source.origin.y + q.source.size.height) / texH;
+    if (q.flipX) std::swap(u0, u1);
+    if (q.flipY) std::swap(v0, v1);
+    const float us[4] = {u0, u1, u0, u1};
+    const float vs[4] = {v1, v1, v0, v0};  // local y up, texture rows down
+    Vertex v[6];
+    const int order[6] = {0, 1, 2, 2, 1, 3};
+    for (int i = 0; i < 6; ++i) {
+        int k = order[i];
+        World w = apply(mat, xs[k], ys[k]);
+        v[i] = Vertex{w.x, w.y, w.z, q.color, us[k], vs[k]};
+    }
+    drawTriangles(q.texture, v, 6, q.blend);
+}
+
+void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int count, BlendMode blend) {
+    Impl& m = *impl_;
+    if (count < 3) return;
+    SDL_Texture* tex = nullptr;
+    if (texture) {
+        auto* gpu = static_cast<SdlGpuTexture*>(texture->gpuFor(*this));
+        if (!gpu) return;
+        tex = gpu->tex;
+    }
+    const float eye = getEyeDistance();
+    const float cx = m.designW / 2, cy = m.designH / 2;
+    Prim p;
+    p.geometry = true;
+    p.tex = tex;
+    p.blend = blend;
+    p.verts.reserve(size_t(count));
+    for (int i = 0; i + 2 < count; i += 3) {
+        SDL_Vertex tri[3];
+        bool behind = false;
+        for (int k = 0; k < 3; ++k) {
+            const Vertex& s = vertices[i + k];
+            float x = s.x, y = s.y;
+            if (s.z != 0 && eye > 0) {
+                float d = eye - s.z;
+                if (d <= 1e-3f) behind = true;
+                float f = eye / std::max(d, 1e-3f);
+                x = cx + (x - cx) * f;
+                y = cy + (y - cy) * f;
+            }
+            tri[k].position = m.toPixel(x, y);
+            tri[k].color = SDL_Color{s.color.r, s.color.g, s.color.b, s.color.a};
+            tri[k].tex_coord = SDL_FPoint{s.u, s.v};
+        }
+        if (behind) continue;
+        // Pixel y runs down, so a front face (counter-clockwise in design space) turns clockwise here.
+        if (isBackFaceCulling() && cross(tri[0].position, tri[1].position, tri[2].position) > 0) continue;
+        p.verts.insert(p.verts.end(), tri, tri + 3);
+    }
+    if (!p.verts.empty()) m.emit(std::move(p), *this);
+}
+
+void SdlRenderer::beginClip(bool inverted, float alphaThreshold) {
+    ClipFrame f;
+    f.inverted = inverted;
+    f.threshold = std::clamp(alphaThreshold, 0.0f, 1.0f);
+    impl_->clips.push_back(std::move(f));
+}
+
+void SdlRenderer::beginClipContent() {
+    if (!impl_->clips.empty()) impl_->clips.back().content = true;
+}
+
+void SdlRenderer::endClip() {
+    Impl& m = *impl_;
+    if (m.clips.empty()) return;
+    ClipFrame f = std::move(m.clips.back());
+    m.clips.pop_back();
+    m.resolve(f, *this);
+}
+
+bool SdlRenderer::readPixels(Image& out) {
+    Impl& m = *impl_;
+    m.flush(*this);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m.r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    Image img(w, h);
+    SDL_RenderSetClipRect(m.r, nullptr);
+    m.clipKnown = false;
+    if (SDL_RenderReadPixels(m.r, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), w * 4) != 0) {
+        log(LogPriority::Error, "skyrend", "cannot read the frame's pixels: %s", SDL_GetError());
+        return false;
+    }
+    out = std::move(img);
+    return true;
+}
+
+}  // namespace sky

@@ -1,0 +1,124 @@
+#pragma once
+// Internals of SdlRenderer shared by its source files: draws become pixel-space primitives that are
+// sent to SDL at once or held while a clip collects its stencil and content.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace sky {
+
+namespace sdl {
+
+class SdlGpuTexture : public GpuTexture {
+public:
+    SdlGpuTexture(SDL_Texture* t, std::weak_ptr<int> alive) : tex(t), alive_(std::move(alive)) {}
+    // The renderer frees its textures when it goes; destroying one twice would be a use after free.
+    ~SdlGpuTexture() override {
+        if (!alive_.expired()) SDL_DestroyTexture(tex);
+    }
+    SDL_Texture* tex;
+
+private:
+    std::weak_ptr<int> alive_;
+};
+
+inline SDL_BlendMode toSdl(BlendMode b) {
+    switch (b) {
+        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
+        default: return SDL_BLENDMODE_BLEND;
+    }
+}
+
+// One primitive in output pixels, ready to send, or to hold while a clip collects its content.
+struct Prim {
+    SDL_Texture* tex = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    bool geometry = false;
+    SDL_Rect src{};
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color mod{255, 255, 255, 255};
+    std::vector<SDL_Vertex> verts;
+    std::optional<SDL_Rect> clip;
+};
+
+struct ClipFrame {
+    bool inverted = false;
+    float threshold = 0;
+    bool content = false;
+    std::vector<Prim> stencil;
+    std::vector<Prim> body;
+};
+
+inline bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
+inline float cross(const SDL_FPoint& o, const SDL_FPoint& a, const SDL_FPoint& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+}  // namespace sdl
+
+struct SdlRenderer::Impl {
+    using Prim = sdl::Prim;
+    using ClipFrame = sdl::ClipFrame;
+
+    SDL_Renderer* r = nullptr;
+    SDL_Surface* surface = nullptr;  // owned when offscreen
+    bool ownsRenderer = false;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+
+    float vx = 0, vy = 0, vw = 0, vh = 0, scale = 1;
+    float designW = 0, designH = 0;
+    SDL_Rect viewportClip{};
+
+    std::vector<SDL_Vertex> batch;
+    SDL_Texture* batchTex = nullptr;
+    BlendMode batchBlend = BlendMode::Alpha;
+    std::optional<SDL_Rect> batchClip;
+    std::optional<SDL_Rect> currentClip;  // what SDL has now
+    bool clipKnown = false;
+
+    std::vector<ClipFrame> clips;
+    bool warnedNestedMask = false;
+
+    SDL_FPoint toPixel(float x, float y) const { return {vx + x * scale, vy + vh - y * scale}; }
+
+    // Sending to SDL (SdlDrawQueue.cpp): geometry of one texture, blend and clip goes out as one batch.
+    void setClip(const std::optional<SDL_Rect>& c, SdlRenderer& self);
+    void flush(SdlRenderer& self);
+    static bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b);
+    void exec(const Prim& p, SdlRenderer& self);
+    void emit(Prim&& p, SdlRenderer& self);
+
+    // Clipping (SdlClipping.cpp): rectangular stencils become clip rectangles, others a mask.
+    std::optional<SDL_FRect> stencilRect(const std::vector<Prim>& stencil, float threshold) const;
+    void emitClipped(std::vector<Prim>& body, const SDL_Rect& region, SdlRenderer& self);
+    void resolve(ClipFrame& f, SdlRenderer& self);
+    void emitOutside(std::vector<Prim>& body, const SDL_Rect& hole, SdlRenderer& self);
+    SDL_Rect stencilBounds(const std::vector<Prim>& stencil) const;
+    bool ensureMaskTargets(int w, int h);
+    void releaseMaskTargets();
+    void drawIntoTarget(SDL_Texture* target, const std::vector<Prim>& prims, const SDL_Rect& box, Image& out,
+                        SdlRenderer& self);
+    void resolveWithMask(ClipFrame& f, SdlRenderer& self);
+
+    struct MaskTargets {
+        SDL_Texture* body = nullptr;
+        SDL_Texture* shape = nullptr;
+        SDL_Texture* result = nullptr;
+        int w = 0, h = 0;
+    } mask;
+    bool warnedNoTargets = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,128 @@
+#include "engine/render/Sprite.h"
+
+#include <rapidjson/document.h>
+
+#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace sky {
+
+namespace {
+
+SpriteFrame* frameForFile(const std::string& file) {
+    Texture2D* t = TextureCache::getInstance()->addImage(file);
+    return SpriteFrame::createWithTexture(t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())));
+}
+
+SpriteFrame* frameForName(const std::string& name) {
+    if (SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) return f;
+    SKY_LOGE("sprite frame not found: %s (showing the placeholder)", name.c_str());
+    return SpriteFrame::placeholder();
+}
+
+}  // namespace
+
+Sprite* Sprite::create() { return createObject<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& file) {
+    Sprite* s = create();
+    if (s) s->initWithFile(file);
+    return s;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
+    Sprite* s = create();
+    if (s) s->initWithSpriteFrameName(name);
+    return s;
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    Sprite* s = create();
+    if (s) s->initWithSpriteFrame(frame);
+    return s;
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    Sprite* s = create();
+    if (s) s->setTexture(texture);
+    return s;
+}
+
+bool Sprite::init() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    return true;
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    setSpriteFrame(frameForFile(file));
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& name) {
+    setSpriteFrame(frameForName(name));
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    setSpriteFrame(frame);
+    return true;
+}
+
+void Sprite::setTexture(const std::string& file) { setSpriteFrame(frameForFile(file)); }
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (!texture) {
+        SKY_LOGE("null texture given to a sprite (showing the placeholder)");
+        texture = Texture2D::placeholder();
+    }
+    setSpriteFrame(SpriteFrame::createWithTexture(
+        texture, Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()))));
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        SKY_LOGE("null sprite frame given to a sprite (showing the placeholder)");
+        frame = SpriteFrame::placeholder();
+    }
+    frame_ = frame;
+    setContentSize(frame->getOriginalSize());
+}
+
+void Sprite::setSpriteFrame(const std::string& name) { setSpriteFrame(frameForName(name)); }
+
+void Sprite::setTextureRect(const Rect& rect) {
+    Texture2D* t = getTexture();
+    if (!t) return;
+    setSpriteFrame(SpriteFrame::createWithTexture(t, rect));
+}
+
+const Rect& Sprite::getTextureRect() const { return frame_ ? frame_->getRect() : Rect::ZERO; }
+
+Color4B Sprite::displayedColor4B() const { return Color4B(getDisplayedColor(), getDisplayedOpacity()); }
+
+void Sprite::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) {
+    if (!frame_) return;
+    QuadDraw q;
+    q.texture = frame_->getTexture();
+    q.source = frame_->getRect();
+    q.local = Rect(Vec2::ZERO, frame_->getOriginalSize());
+    q.transform = &worldTransform;
+    q.color = displayedColor4B();
+    q.flipX = flipX_;
+    q.flipY = flipY_;
+    q.blend = blend_;
+    if (q.color.a == 0) return;
+    renderer.drawQuad(q);
+}
+
+void Sprite::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
+    Node::describe(obj, alloc);
+    if (!frame_) return;
+    if (!frame_->getName().empty())
+        obj.AddMember("frame", rapidjson::Value(frame_->getName().c_str(), alloc), alloc);
+    else if (Texture2D* t = frame_->getTexture())
+        obj.AddMember("texture", rapidjson::Value(t->getPath().c_str(), alloc), alloc);
+}
+
+}  // namespace sky

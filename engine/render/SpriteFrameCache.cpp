@@ -1,0 +1,84 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/PlistAtlas.h"
+#include "engine/render/TextureCache.h"
+
+namespace sky {
+
+namespace {
+
+SpriteFrameCache* instance = nullptr;
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    if (!instance) instance = new SpriteFrameCache();
+    return instance;
+}
+
+void SpriteFrameCache::destroyInstance() {
+    delete instance;
+    instance = nullptr;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return loadedFiles_.count(plist) > 0;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& texturePath) {
+    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(plist)) {
+        SKY_LOGE("atlas not found: %s", plist.c_str());
+        return false;
+    }
+    std::string error;
+    auto atlas = parsePlistAtlas(files->getStringFromFile(plist), error);
+    if (!atlas) {
+        SKY_LOGE("atlas unreadable: %s: %s", plist.c_str(), error.c_str());
+        return false;
+    }
+    std::string texFile = texturePath;
+    if (texFile.empty()) {
+        // The metadata names the picture relative to the plist's own folder.
+        texFile = atlas->textureFileName.empty() ? plist.substr(0, plist.rfind('.')) + ".png"
+                                                 : folderOf(plist) + atlas->textureFileName;
+    }
+    Texture2D* texture = TextureCache::getInstance()->addImage(texFile);
+    for (const auto& f : atlas->frames) {
+        Rect r = f.rect;
+        if (!texture->isPlaceholder() &&
+            (r.getMaxX() > float(texture->getPixelsWide()) || r.getMaxY() > float(texture->getPixelsHigh()))) {
+            SKY_LOGE("atlas %s: frame %s lies outside its %dx%d texture", plist.c_str(), f.name.c_str(),
+                     texture->getPixelsWide(), texture->getPixelsHigh());
+            r = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+        }
+        if (texture->isPlaceholder()) r = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+        frames_[f.name] = SpriteFrame::createWithTexture(texture, r, f.name);
+    }
+    loadedFiles_.insert(plist);
+    return true;
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame) frames_[name] = frame;
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    frames_.clear();
+    loadedFiles_.clear();
+}
+
+}  // namespace sky

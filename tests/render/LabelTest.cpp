@@ -1,0 +1,128 @@
+#include <rapidjson/document.h>
+
+#include "RenderTestSupport.h"
+#include "engine/render/FontCache.h"
+
+namespace sky::test {
+namespace {
+
+class LabelTest : public RenderTest {
+public:
+    void SetUp() override {
+        RenderTest::SetUp();
+        closeFonts();
+        std::filesystem::create_directories(root_ / "fonts");
+        std::filesystem::copy_file("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+                                   root_ / "fonts/LiberationSans-Regular.ttf");
+    }
+    void TearDown() override {
+        closeFonts();
+        RenderTest::TearDown();
+    }
+    // Font handles are process-wide; each test's scratch folder has its own font file.
+    static void closeFonts() { closeAllFonts(); }
+};
+
+TEST_F(LabelTest, ArialResolvesToTheBundledFontAndSizesFollowTheText) {
+    Label* a = Label::createWithSystemFont("Skyrend", "Arial.ttf", 30);
+    ASSERT_NE(a, nullptr);
+    Size s = a->getContentSize();
+    EXPECT_GT(s.width, 60);
+    EXPECT_GT(s.height, 25);
+    EXPECT_LT(s.height, 45);
+    a->setString("Skyrend Skyrend");
+    EXPECT_GT(a->getContentSize().width, s.width * 1.8f);
+    rapidjson::Document doc(rapidjson::kObjectType);
+    a->describe(doc, doc.GetAllocator());
+    EXPECT_STREQ(doc["text"].GetString(), "Skyrend Skyrend");
+}
+
+TEST_F(LabelTest, TextIsRenderedAgainOnlyWhenItChanges) {
+    Label* a = Label::createWithSystemFont("100", "Arial.ttf", 20);
+    int renders = a->getRenderCount();
+    a->setString("100");
+    a->setColor(Color3B::RED);
+    a->setOpacity(100);
+    EXPECT_EQ(a->getRenderCount(), renders);
+    a->setString("101");
+    a->setSystemFontSize(22);
+    EXPECT_EQ(a->getRenderCount(), renders + 2);
+}
+
+TEST_F(LabelTest, AWidthWrapsLinesAndAlignsThem) {
+    const std::string text = "the quick brown fox jumps over the lazy dog";
+    Label* one = Label::createWithSystemFont(text, "Arial.ttf", 24);
+    Label* wrapped = Label::createWithSystemFont(text, "Arial.ttf", 24, Size(200, 0), TextHAlignment::Left);
+    EXPECT_EQ(wrapped->getContentSize().width, 200);
+    EXPECT_GE(wrapped->getContentSize().height, one->getContentSize().height * 3);
+
+    // Short text in a wide box: where the ink lands depends on the alignment.
+    const struct {
+        TextHAlignment align;
+        float inkX;
+        float emptyX;
+    } cases[] = {
+        {TextHAlignment::Left, 10, 390},
+        {TextHAlignment::Center, 200, 10},
+        {TextHAlignment::Right, 390, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.align));
+        Label* l = Label::createWithSystemFont("MMMMM", "Arial.ttf", 40, Size(400, 60), c.align);
+        l->setAnchorPoint(Vec2::ZERO);
+        l->setPosition(100, 100);
+        Image img = drawFrame(l);
+        auto inkInColumn = [&](float x) {
+            for (int y = 100; y < 160; ++y)
+                if (at(img, 100 + x, float(y)).r > 128) return true;
+            return false;
+        };
+        bool ink = false;
+        for (int dx = -6; dx <= 6 && !ink; ++dx) ink = inkInColumn(c.inkX + float(dx));
+        EXPECT_TRUE(ink);
+        EXPECT_FALSE(inkInColumn(c.emptyX));
+    }
+}
+
+TEST_F(LabelTest, AMissingFontLogsOnceAndDrawsNothing) {
+    Label* a = Label::createWithSystemFont("hello", "NoSuchFont.ttf", 20);
+    Label* b = Label::createWithSystemFont("again", "NoSuchFont.ttf", 20);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getContentSize(), Size::ZERO);
+    EXPECT_EQ(b->getContentSize(), Size::ZERO);
+    EXPECT_EQ(errorsMentioning("NoSuchFont.ttf"), 1);
+    NullRenderer null;
+    a->visit(null, Mat4::identity(), 0);
+    EXPECT_EQ(null.counts().quads, 0);
+}
+
+TEST_F(LabelTest, DigitAtlasSkipsCharactersOutsideTheMap) {
+    // Ten 15 x 19 glyphs '0'..'9'; glyph k has red level 20 * k so the drawn glyph is identifiable.
+    Image map(150, 19);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 150; ++x) {
+            uint8_t* p = map.pixel(x, y);
+            p[0] = uint8_t(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    writePng("UI/shuzi1.png", map);
+    const struct {
+        const char* text;
+        int glyphs;
+    } cases[] = {{"0", 1}, {"123", 3}, {"-5", 1}, {"-", 0}, {"", 0}, {"9a:9", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        LabelAtlas* l = LabelAtlas::create(c.text, "UI/shuzi1.png", 15, 19, '0');
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->getGlyphCount(), c.glyphs);
+        EXPECT_EQ(l->getContentSize(), Size(15.f * float(c.glyphs), 19));
+    }
+    LabelAtlas* l = LabelAtlas::create("-38", "UI/shuzi1.png", 15, 19, '0');
+    l->setPosition(100, 100);
+    Image img = drawFrame(l);
+    EXPECT_EQ(at(img, 107, 110).r, 20 * 3 + 50);  // the '3' comes first: the '-' took no space
+    EXPECT_EQ(at(img, 122, 110).r, 20 * 8 + 50);
+    EXPECT_EQ(at(img, 137, 110).r, 0);
+}
+
+}  // namespace
+}  // namespace sky::test

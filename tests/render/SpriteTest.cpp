@@ -1,0 +1,285 @@
+#include <rapidjson/document.h>
+
+#include "RenderTestSupport.h"
+
+namespace sky::test {
+namespace {
+
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kMagenta(255, 0, 255, 255);
+
+std::string atlasXml(const std::string& frames, const std::string& texture) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+           "</dict><key>metadata</key><dict><key>textureFileName</key><string>" + texture +
+           "</string><key>size</key><string>{64,32}</string></dict></dict></plist>";
+}
+
+std::string frameXml(const std::string& name, const std::string& rect) {
+    return "<key>" + name + "</key><dict><key>frame</key><string>" + rect + "</string></dict>";
+}
+
+// A 64 x 32 texture: red left half, green right half.
+void writeTwoColourAtlas(RenderTest& t, const std::string& plist) {
+    Image img = solidImage(64, 32, kRed);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x) img.pixel(x, y)[0] = 0, img.pixel(x, y)[1] = 255;
+    t.writePng("ui/pair.png", img);
+    t.writeFile(plist, atlasXml(frameXml("red.png", "{{0,0},{32,32}}") + frameXml("green.png", "{{32,0},{32,32}}"),
+                                "pair.png"));
+}
+
+TEST_F(RenderTest, TextureCacheLoadsEachFileOnceAndKeysOnTheResolvedPath) {
+    writeSolidPng("a.png", 4, 6, kRed);
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* first = cache->addImage("a.png");
+    Texture2D* again = cache->addImage("a.png");
+    Texture2D* absolute = cache->addImage((root_ / "a.png").string());
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(first, absolute);
+    EXPECT_EQ(cache->getLoadCount(), 1);
+    EXPECT_EQ(first->getPixelsWide(), 4);
+    EXPECT_EQ(first->getPixelsHigh(), 6);
+}
+
+TEST_F(RenderTest, MissingOrBrokenPicturesGiveThePlaceholderWithOneLogLine) {
+    writeFile("broken.png", "this is not a png");
+    for (const char* name : {"missing.png", "broken.png"}) {
+        SCOPED_TRACE(name);
+        Sprite* a = Sprite::create(name);
+        Sprite* b = Sprite::create(name);
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->getTexture()->isPlaceholder());
+        EXPECT_EQ(a->getContentSize(), Size(32, 32));
+        EXPECT_EQ(b->getTexture(), a->getTexture());
+        EXPECT_EQ(errorsMentioning(name), 1);
+    }
+    Sprite* noFrame = Sprite::createWithSpriteFrameName("nowhere.png");
+    ASSERT_NE(noFrame, nullptr);
+    EXPECT_EQ(noFrame->getContentSize(), Size(32, 32));
+    EXPECT_EQ(errorsMentioning("nowhere.png"), 1);
+    // The checker is visible: magenta in its first square.
+    noFrame->setPosition(100, 100);
+    Image img = drawFrame(noFrame);
+    EXPECT_TRUE(sameColour(at(img, 86, 112), kMagenta));
+}
+
+TEST_F(RenderTest, AtlasFramesResolveTheirTextureNextToThePlistAndRepeatsAreIgnored) {
+    writeTwoColourAtlas(*this, "ui/pair.plist");
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("ui/pair.plist"));
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("ui/pair.plist", "ui/pair.png"));
+    EXPECT_EQ(frames->size(), 2u);
+    EXPECT_EQ(TextureCache::getInstance()->getLoadCount(), 1);
+    SpriteFrame* green = frames->getSpriteFrameByName("green.png");
+    ASSERT_NE(green, nullptr);
+    EXPECT_EQ(green->getRect(), Rect(32, 0, 32, 32));
+
+    Sprite* s = Sprite::createWithSpriteFrameName("green.png");
+    s->setPosition(320, 480);
+    Image img = drawFrame(s);
+    EXPECT_TRUE(sameColour(at(img, 320, 480), kGreen));
+    EXPECT_TRUE(sameColour(at(img, 320 - 20, 480), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(RenderTest, MalformedAtlasesAddNothing) {
+    writeSolidPng("t.png", 8, 8, kRed);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"not-xml", "<plist><dict><key>frames"},
+        {"no-frames", "<plist version=\"1.0\"><dict><key>metadata</key><dict/></dict></plist>"},
+        {"bad-rect", atlasXml(frameXml("a.png", "{{0,0},{8}}"), "t.png")},
+        {"negative-size", atlasXml(frameXml("a.png", "{{0,0},{-8,8}}"), "t.png")},
+        {"no-frame-key", atlasXml("<key>a.png</key><dict><key>offset</key><string>{0,0}</string></dict>", "t.png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = writeFile(std::string(c.name) + ".plist", c.text);
+        EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file));
+        EXPECT_EQ(errorsMentioning(file), 1);
+    }
+    EXPECT_EQ(SpriteFrameCache::getInstance()->size(), 0u);
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("absent.plist"));
+}
+
+TEST_F(RenderTest, SpriteSwapsAndDescribesItsPicture) {
+    writeTwoColourAtlas(*this, "ui/pair.plist");
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/pair.plist");
+    writeSolidPng("tall.png", 10, 40, kRed);
+
+    Sprite* s = Sprite::create();
+    EXPECT_EQ(s->getContentSize(), Size::ZERO);
+    s->setTexture("tall.png");
+    EXPECT_EQ(s->getContentSize(), Size(10, 40));
+    rapidjson::Document doc(rapidjson::kObjectType);
+    s->describe(doc, doc.GetAllocator());
+    EXPECT_STREQ(doc["texture"].GetString(), "tall.png");
+
+    s->setSpriteFrame("red.png");
+    EXPECT_EQ(s->getContentSize(), Size(32, 32));
+    rapidjson::Document doc2(rapidjson::kObjectType);
+    s->describe(doc2, doc2.GetAllocator());
+    EXPECT_STREQ(doc2["frame"].GetString(), "red.png");
+    EXPECT_FALSE(doc2.HasMember("texture"));
+}
+
+TEST_F(RenderTest, SpritesDrawWithAnchorFlipColourAndOpacity) {
+    // Left half red, right half green.
+    writeTwoColourAtlas(*this, "ui/pair.plist");
+    Sprite* s = Sprite::create("ui/pair.png");
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setPosition(100, 100);
+    Image plain = drawFrame(s);
+    EXPECT_TRUE(sameColour(at(plain, 110, 110), kRed));
+    EXPECT_TRUE(sameColour(at(plain, 150, 110), kGreen));
+    EXPECT_TRUE(sameColour(at(plain, 99, 99), Color4B(0, 0, 0, 255)));
+
+    s->setFlippedX(true);
+    Image flipped = drawFrame(s);
+    EXPECT_TRUE(sameColour(at(flipped, 110, 110), kGreen));
+
+    s->setFlippedX(false);
+    s->setColor(Color3B(0, 0, 255));  // blue tint of red is black
+    s->setOpacity(128);
+    Image tinted = drawFrame(s);
+    EXPECT_TRUE(sameColour(at(tinted, 110, 110), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(sameColour(at(tinted, 150, 110), Color4B(0, 0, 0, 255)));
+    s->setColor(Color3B::WHITE);
+    Image faded = drawFrame(s);
+    EXPECT_TRUE(sameColour(at(faded, 110, 110), Color4B(128, 0, 0, 255), 10));
+}
+
+TEST_F(RenderTest, OpacityCascadesFromParents) {
+    writeSolidPng("w.png", 20, 20, Color4B(255, 255, 255, 255));
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->setOpacity(0);
+    Sprite* s = Sprite::create("w.png");
+    s->setPosition(50, 50);
+    parent->addChild(s);
+    Image img = drawFrame(parent);
+    EXPECT_TRUE(sameColour(at(img, 50, 50), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(RenderTest, RotationsUseCopiesAndThreeAxisRotationsUseGeometry) {
+    writeTwoColourAtlas(*this, "ui/pair.plist");
+    Sprite* s = Sprite::create("ui/pair.png");
+    s->setPosition(320, 480);
+    s->setRotation(90);  // clockwise: the red left half ends up on top
+    Image img = drawFrame(s);
+    EXPECT_TRUE(sameColour(at(img, 320, 480 + 20), kRed));
+    EXPECT_TRUE(sameColour(at(img, 320, 480 - 20), kGreen));
+    EXPECT_EQ(renderer_->drawCallCount(), 1);
+
+    // Tilted 60 degrees about y: narrower, still both halves, drawn as triangles.
+    s->setRotation3D(Vec3(0, 60, 0));
+    Image tilted = drawFrame(s);
+    EXPECT_TRUE(sameColour(at(tilted, 320 - 8, 480), kRed));
+    EXPECT_TRUE(sameColour(at(tilted, 320 + 8, 480), kGreen));
+    EXPECT_TRUE(sameColour(at(tilted, 320 + 28, 480), Color4B(0, 0, 0, 255)));
+}
+
+TEST_F(RenderTest, BackFaceCullingHidesSpritesTurnedAway) {
+    writeSolidPng("w.png", 40, 40, Color4B(255, 255, 255, 255));
+    Sprite* s = Sprite::create("w.png");
+    s->setPosition(320, 480);
+    const struct {
+        Vec3 rotation;
+        bool culling;
+        bool visible;
+    } cases[] = {
+        {{0, 0, 0}, true, true},     {{0, 150, 0}, true, false}, {{0, 150, 0}, false, true},
+        {{150, 0, 0}, true, false},  {{0, 30, 0}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rotation.x << "," << c.rotation.y << " culling " << c.culling);
+        s->setRotation3D(c.rotation);
+        Image img = drawFrame(s, c.culling);
+        EXPECT_EQ(sameColour(at(img, 320, 480), Color4B(255, 255, 255, 255)), c.visible);
+    }
+}
+
+TEST_F(RenderTest, GeometryOfOneTextureIsBatchedIntoOneCall) {
+    writeSolidPng("w.png", 8, 8, Color4B(255, 255, 255, 255));
+    writeSolidPng("v.png", 8, 8, Color4B(255, 255, 255, 255));
+    Node* root = Node::create();
+    for (int i = 0; i < 20; ++i) {
+        Sprite* s = Sprite::create(i < 10 ? "w.png" : "v.png");
+        s->setPosition(float(20 + i * 20), 300);
+        s->setRotation3D(Vec3(20, 0, 0));
+        root->addChild(s);
+    }
+    drawFrame(root);
+    EXPECT_EQ(renderer_->drawCallCount(), 2);
+}
+
+TEST_F(RenderTest, ShowAllLetterboxingMapsTheDesignAreaAndLeavesBlackBars) {
+    auto r = SdlRenderer::createOffscreen(800, 800);
+    ASSERT_NE(r, nullptr);
+    // 640 x 960 shown at 800 px high: scale 5/6, 533 px wide, centred.
+    const float scale = 800.f / 960.f;
+    const float width = 640 * scale;
+    const Rect viewport((800 - width) / 2, 0, width, 800);
+    LayerColor* bg = LayerColor::create(Color4B(0, 0, 255, 255), 640, 960);
+    r->beginFrame(viewport, scale, Size(640, 960), Color4B(0, 0, 0, 255));
+    bg->visit(*r, Mat4::identity(), 0);
+    // Drawing outside the design area must not spill into the bars.
+    LayerColor* spill = LayerColor::create(Color4B(255, 0, 0, 255), 2000, 100);
+    spill->setPosition(-700, 0);
+    spill->visit(*r, Mat4::identity(), 0);
+    r->endFrame();
+    Image img;
+    ASSERT_TRUE(r->readPixels(img));
+    auto px = [&](int x, int y) {
+        const uint8_t* p = img.pixel(x, y);
+        return Color4B(p[0], p[1], p[2], 255);
+    };
+    EXPECT_TRUE(sameColour(px(400, 400), Color4B(0, 0, 255, 255)));
+    EXPECT_TRUE(sameColour(px(50, 400), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(sameColour(px(750, 400), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(sameColour(px(50, 790), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(sameColour(px(400, 790), Color4B(255, 0, 0, 255)));
+}
+
+TEST_F(RenderTest, DegenerateOutputsDrawNothingWithoutFailing) {
+    writeSolidPng("w.png", 20, 20, kRed);
+    Sprite* s = Sprite::create("w.png");
+    s->setPosition(10, 10);
+    s->setScale(0);
+    for (Size out : {Size(0, 0), Size(1, 1)}) {
+        auto r = SdlRenderer::createOffscreen(int(out.width), int(out.height));
+        ASSERT_NE(r, nullptr);
+        for (Rect viewport : {Rect(0, 0, 0, 0), Rect(0, 0, 1, 1)}) {
+            r->beginFrame(viewport, viewport.size.width / 640, Size(640, 960), Color4B(0, 0, 0, 255));
+            s->visit(*r, Mat4::identity(), 0);
+            r->beginClip(true, 0);  // left open on purpose: endFrame closes it
+            r->endFrame();
+        }
+    }
+}
+
+TEST_F(RenderTest, FramesWriteToPng) {
+    LayerColor* bg = LayerColor::create(Color4B(10, 200, 30, 255), 640, 960);
+    Image img = drawFrame(bg);
+    const std::string path = (root_ / "shot.png").string();
+    ASSERT_TRUE(img.savePng(path));
+    Image back;
+    ASSERT_TRUE(back.decode(FileUtils::getInstance()->getDataFromFile(path)));
+    EXPECT_EQ(back.width(), 640);
+    EXPECT_TRUE(sameColour(at(back, 5, 5), Color4B(10, 200, 30, 255), 1));
+}
+
+TEST_F(RenderTest, SizesAreKnownWithoutAnyRenderer) {
+    writeSolidPng("w.png", 12, 7, kRed);
+    NullRenderer null;
+    Sprite* s = Sprite::create("w.png");
+    EXPECT_EQ(s->getContentSize(), Size(12, 7));
+    s->visit(null, Mat4::identity(), 0);
+    EXPECT_EQ(null.counts().quads, 1);
+    EXPECT_EQ(null.quads()[0].local.size, Size(12, 7));
+}
+
+}  // namespace
+}  // namespace sky::test
