@@ -1,0 +1,39 @@
+#pragma once
+
+#include "GameEntity.h"
+
+/// An enemy shot: damage, owner side, velocity in points per second and a removal mark.
+class Bullet : public GameEntity {
+public:
+    static Bullet* create() { return sky::createObject<Bullet>(); }
+
+    bool init() override;
+
+    virtual void reset();
+    virtual int getDamage() const { return _damage; }
+    virtual void setDamage(int damage) { _damage = damage; }
+    virtual int getOwner() const { return _owner; }
+    virtual void setOwner(int owner) { _owner = owner; }
+    virtual bool getNeedDestory() const { return _needDestory; }
+    virtual void setNeedDestory(bool need) { _needDestory = need; }
+
+    void setVector(sky::Vec2 v) { _vector = v; }
+    sky::Vec2 getVector() const { return _vector; }
+
+protected:
+    /// An empty sprite as the model, given `file`; false when no sprite can be made.
+    bool makeModel(const char* file);
+
+    int _damage = 0;
+    int _owner = 0;
+    bool _needDestory = false;
+    sky::Vec2 _vector{};
+};
+
+/// The player's shot; its look follows the plane and the bullet level.
+class PlayerBullet : public Bullet {
+public:
+    static PlayerBullet* create() { return sky::createObject<PlayerBullet>(); }
+
+    bool init() override;
+};

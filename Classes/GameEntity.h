@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/Sky.h"
+#include "engine/render/Sprite.h"
+
+// Kind numbers of entities and the owner codes of bullets share one numbering.
+enum EntityKind : int {
+    Kind_PlayerShot = 0,
+    Kind_EnemyShot = 2,
+    Kind_PlayerSide = 3,
+    Kind_EnemySide = 4,
+    Kind_Fodder = 5,
+    Kind_FodderLeader = 6,
+    Kind_BigDude = 7,
+    Kind_Boss = 8,
+};
+
+/// A battle object: a node showing one child model, with a collision radius and a kind.
+class GameEntity : public sky::Node {
+public:
+    ~GameEntity() override;
+
+    sky::Node* getModel() const { return _model; }
+    sky::Vec3 getOrientation() const { return _orientation; }
+    float getRadius() const { return _radius; }
+    int getType() const { return _type; }
+    void setType(int type) { _type = type; }
+
+    /// Moves along the heading: rotation in degrees, clockwise, 0 straight up the screen.
+    void forward(float dist);
+    /// Turns by -turn degrees, then moves.
+    void forward(float dist, float turn);
+
+    /// Gives a sprite model the image `file` and sets the radius to half its width.
+    /// False (radius unchanged) when the model is not a sprite.
+    bool SetModelTexture(const char* file);
+
+protected:
+    sky::Node* _model = nullptr; // owned by the node tree
+    float _radius = 0.0f;
+    sky::Vec3 _orientation{};
+    int _type = 0;
+};
