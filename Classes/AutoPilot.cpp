@@ -1,0 +1,190 @@
+#include "AutoPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "AirCraft.h"
+#include "Bullet.h"
+#include "GameControllers.h"
+#include "GameLayer.h"
+#include "ItemGold.h"
+#include "Player.h"
+#include "VexData.h"
+#include "engine/platform/TouchInjection.h"
+
+namespace {
+
+// The box the player may be dragged in (the plane clamps itself to it).
+constexpr float kBoxX = 240.0f;
+constexpr float kBoxY = 376.0f;
+// Where the bot rests: low on the screen, where shots have the longest way to come.
+constexpr float kHomeY = -260.0f;
+constexpr float kSafety = 26.0f;
+constexpr float kCeilingY = -130.0f;
+// How far ahead shots and craft are followed, in seconds.
+constexpr float kHorizon = 0.8f;
+// The finger is lifted and put down again before it reaches the edge of the design area.
+constexpr float kFingerMargin = 60.0f;
+
+struct Threat {
+    sky::Vec2 pos;
+    sky::Vec2 vel;
+    float reach;
+};
+
+// Closest approach of pos + vel * t (0 <= t <= horizon) to `point`, with the time it happens.
+float closest(const Threat& threat, sky::Vec2 point, float horizon, float& when) {
+    const sky::Vec2 rel = point - threat.pos;
+    const float speed2 = threat.vel.x * threat.vel.x + threat.vel.y * threat.vel.y;
+    float t = 0.0f;
+    if (speed2 > 1e-6f) t = std::clamp((rel.x * threat.vel.x + rel.y * threat.vel.y) / speed2, 0.0f, horizon);
+    when = t;
+    return point.distance(threat.pos + threat.vel * t);
+}
+
+void gatherThreats(const Player& player, std::vector<Threat>& out) {
+    const sky::Vec2 me = player.getPosition();
+    const float myRadius = player.getRadius();
+    const float frameRate = 1.0f / static_cast<float>(sky::Director::getInstance()->getAnimationInterval());
+    const float perFrame = VexData::GetInstance()->GetConfigData_Float(45);
+    for (Bullet* bullet : BulletController::bullets) {
+        if (bullet->getOwner() == Kind_PlayerSide || bullet->getNeedDestory()) continue;
+        if (bullet->getPosition().distance(me) > 700.0f) continue;
+        out.push_back({bullet->getPosition(), bullet->getVector(), bullet->getRadius() + myRadius});
+    }
+    for (AirCraft* craft : EnemyController::enemies) {
+        if (!craft->alive()) continue;
+        if (craft->getPosition().distance(me) > 700.0f) continue;
+        sky::Vec2 vel{};
+        if (craft->getType() == Kind_Fodder || craft->getType() == Kind_FodderLeader) {
+            const float rad = craft->getRotation() * 0.017453292f;
+            vel = sky::Vec2{std::sin(rad), std::cos(rad)} * (perFrame * frameRate);
+        }
+        out.push_back({craft->getPosition(), vel, craft->getRadius() + myRadius});
+    }
+}
+
+float danger(const std::vector<Threat>& threats, sky::Vec2 point, float horizon) {
+    float total = 0.0f;
+    for (const Threat& threat : threats) {
+        float when = 0.0f;
+        const float d = closest(threat, point, horizon, when);
+        const float safe = threat.reach + kSafety;
+        if (d >= safe) continue;
+        // Sooner and deeper is worse; an actual overlap outweighs any reward.
+        const float depth = (safe - d) / safe;
+        const float urgency = 1.0f / (0.15f + when);
+        total += depth * urgency * (d < threat.reach ? 400.0f : 60.0f);
+    }
+    return total;
+}
+
+float reward(sky::Vec2 point) {
+    float total = 0.0f;
+    float pickups = 0.0f;
+    for (sky::Node* node : ControllerManager::getInstance()->m_ItemController.m_Items) {
+        if (node->getPositionY() > kCeilingY + 100.0f) continue;  // they fall to the bot anyway
+        const float d = node->getPosition().distance(point);
+        if (d < 400.0f) pickups += 3.0f * (1.0f - d / 400.0f);
+    }
+    total += std::min(pickups, 6.0f);
+    // Line up under the lowest craft in reach of the guns.
+    const float hitLine = ControllerManager::getInstance()->m_HitLineY;
+    float best = 1e9f;
+    float aimX = 0.0f;
+    for (AirCraft* craft : EnemyController::enemies) {
+        if (!craft->alive() || craft->getPositionY() > hitLine || craft->getPositionY() < point.y + 120.0f) continue;
+        if (craft->getPositionY() < best) {
+            best = craft->getPositionY();
+            aimX = craft->getPositionX();
+        }
+    }
+    if (best < 1e9f) total += 3.0f * std::max(0.0f, 1.0f - std::fabs(point.x - aimX) / 200.0f);
+    // Stay low and away from the walls, where there is no room to dodge; heavy craft end their
+    // entrance anywhere above y = 0 and would land on a plane up there.
+    total -= std::fabs(point.y - kHomeY) / 250.0f;
+    total -= std::max(0.0f, point.y - kCeilingY) / 25.0f;
+    total -= std::max(0.0f, std::fabs(point.x) - 150.0f) / 30.0f;
+    total -= std::max(0.0f, -330.0f - point.y) / 30.0f;
+    return total;
+}
+
+}  // namespace
+
+sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading) {
+    std::vector<Threat> threats;
+    gatherThreats(player, threats);
+    const sky::Vec2 me = player.getPosition();
+    const float reach = kMaxSpeed * lookAhead;
+    sky::Vec2 best = me;
+    float bestScore = -1e30f;
+    constexpr int kDirections = 12;
+    const float rings[] = {0.0f, 0.35f, 1.0f, 2.5f};
+    for (float ring : rings) {
+        const int count = ring == 0.0f ? 1 : kDirections;
+        for (int i = 0; i < count; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
+            sky::Vec2 point = me + sky::Vec2{std::cos(angle), std::sin(angle)} * (reach * ring);
+            point.x = std::clamp(point.x, -kBoxX, kBoxX);
+            point.y = std::clamp(point.y, -kBoxY, kBoxY);
+            // Danger is judged where the plane will be after getting there.
+            const float travel = point.distance(me) / kMaxSpeed;
+            // The first stretch of the way must be safe too, not only where it ends.
+            const sky::Vec2 way = point - me;
+            const float wayLength = way.length();
+            const float stretch = std::min(wayLength, kMaxSpeed * 0.07f);
+            const sky::Vec2 first = wayLength > 1.0f ? me + way * (stretch / wayLength) : me;
+            float score = reward(point) - danger(threats, point, kHorizon + travel);
+            if (first != point) score -= danger(threats, first, kHorizon);
+            // Keeping to the way it was going stops the bot dithering between two escapes.
+            if (wayLength > 1.0f && (way.x * heading.x + way.y * heading.y) > 0.85f * wayLength)
+                score += 0.25f * std::fabs(score) + 1.0f;
+            if (score > bestScore) {
+                bestScore = score;
+                best = point;
+            }
+        }
+    }
+    return best;
+}
+
+void AutoPilot::release() {
+    if (m_Touching) sky::injectTouch(sky::InjectedTouch::Up, m_Finger.x, m_Finger.y);
+    m_Touching = false;
+}
+
+void AutoPilot::step(float dt) {
+    VexData* data = VexData::GetInstance();
+    Player* player = data->m_Player;
+    if (!player || !player->alive() || GameLayer::isDie || data->m_GameState != GameState_Fight ||
+        !player->getParent()) {
+        release();
+        return;
+    }
+    // The fly-in and the sprint's dash move the plane themselves.
+    if (player->getNumberOfRunningActions() > 0) return;
+    const sky::Size area = sky::Director::getInstance()->getVisibleSize();
+    const sky::Vec2 centre{area.width * 0.5f, area.height * 0.5f};
+    if (m_Touching && (m_Finger.x < kFingerMargin || m_Finger.x > area.width - kFingerMargin ||
+                       m_Finger.y < kFingerMargin || m_Finger.y > area.height - kFingerMargin)) {
+        release();
+    }
+    if (!m_Touching) {
+        m_Touching = sky::injectTouch(sky::InjectedTouch::Down, centre.x, centre.y);
+        m_Finger = centre;
+        if (!m_Touching) return;
+    }
+    const sky::Vec2 target = chooseTarget(*player, 0.12f, m_Heading);
+    sky::Vec2 move = target - player->getPosition();
+    const float limit = kMaxSpeed * dt;
+    const float length = move.length();
+    if (length > limit) move = move * (limit / length);
+    if (length < 0.5f) {
+        m_Heading = {};
+        return;
+    }
+    m_Heading = move * (1.0f / move.length());
+    m_Finger += move;
+    sky::injectTouch(sky::InjectedTouch::Move, m_Finger.x, m_Finger.y);
+}

@@ -1,0 +1,209 @@
+#include "GameController.h"
+
+#include <cmath>
+
+#include "BigDude.h"
+#include "Boss.h"
+#include "Bullet.h"
+#include "GameControllers.h"
+#include "ItemGold.h"
+#include "Player.h"
+#include "VexData.h"
+#include "engine/audio/AudioEngine.h"
+
+namespace {
+
+constexpr float kAttractRange = 160.0f;
+constexpr float kMagnetRange = 250.0f;
+constexpr float kCollectRange = 50.0f;
+constexpr float kShrinkFloor = 50.0f;
+
+bool touches(sky::Vec2 a, sky::Vec2 b, float reach) {
+    return a.distance(b) < reach;
+}
+
+void bulletPass(float dt, Player* player, bool invulnerable) {
+    const float hitLine = ControllerManager::getInstance()->m_HitLineY;
+    sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
+    // Index afresh on every step: a craft that dies may move itself out of `enemies`.
+    for (size_t b = 0; b < BulletController::bullets.size(); ++b) {
+        Bullet* bullet = BulletController::bullets.at(b);
+        if (bullet->getNeedDestory()) continue;
+        const sky::Vec2 p = bullet->getPosition();
+        if (!BulletBoundRect.containsPoint(p)) {
+            bullet->setNeedDestory(true);
+            continue;
+        }
+        const sky::Vec2 step = bullet->getVector() * dt;
+        if (bullet->getOwner() == Kind_PlayerSide) {
+            for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
+                if (i >= static_cast<int>(enemies.size())) continue;
+                AirCraft* enemy = enemies.at(static_cast<size_t>(i));
+                if (!touches(p, enemy->getPosition(), bullet->getRadius() + enemy->getRadius())) continue;
+                if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));
+                bullet->setNeedDestory(true);
+            }
+            bullet->setPosition(p + step);
+        } else if (touches(p, player->getPosition(), bullet->getRadius() + player->getRadius())) {
+            if (!invulnerable) player->hurt(static_cast<float>(bullet->getDamage()));
+            bullet->setNeedDestory(true);
+        } else {
+            bullet->setPosition(p + step);
+        }
+    }
+}
+
+void enemyPass(float dt, Player* player, bool invulnerable) {
+    VexData* data = VexData::GetInstance();
+    const float flyDistance = data->GetConfigData_Float(45);
+    const float ramDamage = data->GetConfigData_Float(4) * dt;
+    sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
+    for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(enemies.size())) continue;
+        sky::RefPtr<AirCraft> enemy(enemies.at(static_cast<size_t>(i)));
+        if (!enemy->alive()) {
+            EnemyController::erase(i, false);
+            continue;
+        }
+        const int kind = enemy->getType();
+        if (kind == Kind_BigDude) {
+            static_cast<BigDude*>(enemy.get())->update(dt, player);
+        } else if (kind == Kind_Boss) {
+            static_cast<Boss*>(enemy.get())->update(dt, player);
+        } else {
+            enemy->move(flyDistance, dt);
+        }
+        if (kind != Kind_Boss && !EnemyBoundRect.containsPoint(enemy->getPosition())) {
+            EnemyController::erase(i, false);
+            continue;
+        }
+        const float extra = data->m_IsChongCi ? 100.0f : 0.0f;
+        if (!touches(enemy->getPosition(), player->getPosition(), enemy->getRadius() + player->getRadius() + extra))
+            continue;
+        if (data->m_IsChongCi) {
+            if (!enemy->alive()) continue;
+            enemy->hurt(ramDamage);
+            // A dying craft may have moved itself to another list meanwhile.
+            if (!enemy->alive() && i < static_cast<int>(enemies.size()) && enemies.at(static_cast<size_t>(i)) == enemy.get())
+                EnemyController::erase(i, false);
+        } else if (!invulnerable) {
+            player->hurt(50.0f);
+        }
+    }
+}
+
+struct Collected {
+    bool doubleFire = false;
+};
+
+void collect(ItemGold* item, Collected& collected) {
+    VexData* data = VexData::GetInstance();
+    switch (item->getItemType()) {
+    case DropGold:
+    case DropGlass:
+        data->m_CurGold += item->getValue();
+        sky::NotificationCenter::getInstance()->postNotification("UpdateMoney");
+        break;
+    case DropHeDan: data->m_PendingHeDan += 1; break;
+    case DropChongCi: data->m_PendingChongCi += 1; break;
+    case DropXiTieShi: data->m_PendingXiTieShi += 1; break;
+    case DropDoubleAttack: collected.doubleFire = true; break;
+    default: break;
+    }
+    sky::AudioEngine::getInstance()->playEffect("jinbi.mp3", false, 1.0f, 0.0f, 1.0f);
+}
+
+// True when the pickup is gone.
+bool stepPickup(ItemGold* item, float dt, Player* player, Collected& collected) {
+    VexData* data = VexData::GetInstance();
+    const sky::Vec2 target = player->getPosition();
+    const float dist = item->getPosition().distance(target);
+    if (item->getCollectDelay() > 0.0f) {
+        item->setCollectDelay(item->getCollectDelay() - dt);
+    } else {
+        const bool boosted = data->m_XiTieShiTime > 0.0f || data->m_ChongCiTime > 0.0f;
+        const bool pulled = dist <= (boosted ? kMagnetRange : kAttractRange);
+        const float step = item->getVelocity().calculator(dt);
+        const sky::Vec2 at = item->getPosition();
+        if (!pulled) {
+            item->setPositionY(at.y - step);
+        } else {
+            const double angle = std::atan2(static_cast<double>(target.y) - at.y, static_cast<double>(target.x) - at.x);
+            item->setPosition(sky::Vec2{static_cast<float>(at.x + step * std::cos(angle)),
+                                        static_cast<float>(at.y + step * std::sin(angle))});
+            if (dist < kAttractRange) {
+                const float limit = dist * 0.8f / (kAttractRange - kShrinkFloor);
+                if (item->getScale() > limit) item->setScale(limit);
+            }
+        }
+    }
+    if (item->getCollectDelay() > 0.0f) return false;
+    if (item->getPosition().distance(target) < kCollectRange) {
+        collect(item, collected);
+        return true;
+    }
+    return !EnemyBoundRect.containsPoint(item->getPosition());
+}
+
+void pickupPass(float dt, Player* player, Collected& collected) {
+    sky::RefVector<sky::Node>& items = ControllerManager::getInstance()->m_ItemController.m_Items;
+    for (size_t i = 0; i < items.size();) {
+        sky::RefPtr<sky::Node> node(items.at(i));
+        auto* item = dynamic_cast<ItemGold*>(node.get());
+        if (!item || !stepPickup(item, dt, player, collected)) {
+            ++i;
+            continue;
+        }
+        node->removeFromParentAndCleanup(true);
+        // An "UpdateMoney" observer could have changed the list: erase this pickup, wherever it is.
+        if (i < items.size() && items.at(i) == node.get()) {
+            items.erase(i);
+        } else {
+            items.eraseObject(node.get());
+        }
+    }
+}
+
+void applyPowerUps(const Collected& collected) {
+    VexData* data = VexData::GetInstance();
+    ControllerManager* manager = ControllerManager::getInstance();
+    if (data->m_PendingHeDan > 0) {
+        manager->UseHeDan(true);
+        data->m_PendingHeDan = 0;
+    }
+    if (data->m_PendingChongCi > 0) {
+        manager->ChongCi(2.0f);
+        data->m_PendingChongCi = 0;
+    }
+    if (data->m_PendingXiTieShi > 0) {
+        manager->XiTieShi(8.0f);
+        data->m_PendingXiTieShi = 0;
+    }
+    if (collected.doubleFire) manager->DoubleAttack();
+}
+
+}  // namespace
+
+void GameController::update(float dt, Player* player) {
+    VexData* data = VexData::GetInstance();
+    if (!player || !player->alive() || data->m_GameState != GameState_Fight) return;
+    // Keeps the player through a pass in which it may die and leave the scene.
+    sky::RefPtr<Player> keepPlayer(player);
+
+    bool invulnerable = false;
+    if (player->getProtectTime() > 0.0f) {
+        player->setProtectTime(player->getProtectTime() - dt);
+        invulnerable = player->getProtectTime() > 0.0f;
+    }
+
+    // Bullets removed during the pass (a sprint ending clears them all) stay alive until its end.
+    const sky::RefVector<Bullet> keepBullets = BulletController::bullets;
+
+    ControllerManager::getInstance()->update(dt, player);
+    bulletPass(dt, player, invulnerable);
+    BulletController::ClearDieBullet();
+    enemyPass(dt, player, invulnerable);
+    Collected collected;
+    pickupPass(dt, player, collected);
+    applyPowerUps(collected);
+}

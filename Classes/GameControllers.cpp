@@ -1,0 +1,440 @@
+#include "GameControllers.h"
+
+#include <cmath>
+
+#include "BaseDef.h"
+#include "BigDude.h"
+#include "Boss.h"
+#include "Bullet.h"
+#include "Fodder.h"
+#include "GameLayer.h"
+#include "Player.h"
+#include "VexData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/Armature.h"
+#include "engine/render/ArmatureAnimation.h"
+#include "engine/render/Sprite.h"
+
+const sky::Rect BulletBoundRect{sky::Vec2{-380.0f, -436.0f}, sky::Size{760.0f, 1293.0f}};
+const sky::Rect EnemyBoundRect{sky::Vec2{-480.0f, -436.0f}, sky::Size{960.0f, 1493.0f}};
+
+namespace {
+// Lists that live as long as the process: no exit-time destructor releases craft that are
+// still referenced from elsewhere, in whatever order statics die.
+template <class T>
+sky::RefVector<T>& processList() {
+    return *new sky::RefVector<T>();
+}
+}  // namespace
+
+sky::Node* BulletController::_bulletLayer = nullptr;
+sky::RefVector<Bullet>& BulletController::bullets = processList<Bullet>();
+
+sky::Node* EnemyController::_enemyLayer = nullptr;
+sky::RefVector<AirCraft>& EnemyController::enemies = processList<AirCraft>();
+sky::RefVector<AirCraft>& EnemyController::showCaseEnemies = processList<AirCraft>();
+sky::RefVector<AirCraft>& EnemyController::_fodderPool = processList<AirCraft>();
+sky::RefVector<AirCraft>& EnemyController::_fodderLPool = processList<AirCraft>();
+sky::RefVector<AirCraft>& EnemyController::_bigDudePool = processList<AirCraft>();
+sky::RefVector<AirCraft>& EnemyController::_bossPool = processList<AirCraft>();
+sky::RefVector<AirCraft>& EnemyController::_everyCraft = processList<AirCraft>();
+
+ControllerManager* ControllerManager::m_Ins = nullptr;
+
+// ---- BulletController ----
+
+bool BulletController::init(sky::Node* layer) {
+    if (!layer) return false;
+    reset();
+    _bulletLayer = layer;
+    return true;
+}
+
+void BulletController::reset() {
+    _bulletLayer = nullptr;
+    clear();
+}
+
+void BulletController::clear() {
+    // Emptied first, so a removal that reaches back into the list sees it already empty.
+    sky::RefVector<Bullet> old;
+    std::swap(old, bullets);
+    for (Bullet* bullet : old) bullet->removeFromParentAndCleanup(true);
+}
+
+Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 velocity) {
+    if (!_bulletLayer) {
+        SKY_ERROR_LINE();
+        return nullptr;
+    }
+    Bullet* bullet = nullptr;
+    if (kind == Kind_PlayerShot) {
+        bullet = PlayerBullet::create();
+    } else if (kind == Kind_EnemyShot) {
+        bullet = Bullet::create();
+        if (bullet) bullet->setType(Kind_EnemyShot);
+    }
+    if (!bullet) return nullptr;
+    bullets.pushBack(bullet);
+    _bulletLayer->addChild(bullet, 1);
+    bullet->setPosition(position);
+    bullet->setVector(velocity);
+    return bullet;
+}
+
+void BulletController::ClearDieBullet() {
+    for (size_t i = 0; i < bullets.size();) {
+        Bullet* bullet = bullets.at(i);
+        if (!bullet->getNeedDestory()) {
+            ++i;
+            continue;
+        }
+        sky::RefPtr<Bullet> keep(bullet);
+        bullets.erase(i);
+        bullet->removeFromParentAndCleanup(true);
+    }
+}
+
+// ---- EnemyController ----
+
+namespace {
+
+sky::RefVector<AirCraft>* poolFor(int kind) {
+    switch (kind) {
+    case Kind_Fodder: return &EnemyController::_fodderPool;
+    case Kind_FodderLeader: return &EnemyController::_fodderLPool;
+    case Kind_BigDude: return &EnemyController::_bigDudePool;
+    case Kind_Boss: return &EnemyController::_bossPool;
+    default: return nullptr;
+    }
+}
+
+AirCraft* createKind(int kind) {
+    switch (kind) {
+    case Kind_Fodder: return Fodder::create();
+    case Kind_FodderLeader: return FodderLeader::create();
+    case Kind_BigDude: return BigDude::create();
+    case Kind_Boss: return Boss::create();
+    default: return nullptr;
+    }
+}
+
+// Takes `craft` out of the play (its own actions keep running) and puts it in its pool.
+void recycle(AirCraft* craft) {
+    if (sky::RefVector<AirCraft>* pool = poolFor(craft->getType())) pool->pushBack(craft);
+    craft->removeFromParentAndCleanup(false);
+    craft->reset();
+}
+
+}  // namespace
+
+bool EnemyController::init(sky::Node* layer) {
+    _enemyLayer = layer;
+    return true;
+}
+
+void EnemyController::reset() {
+    _enemyLayer = nullptr;
+    clear();
+}
+
+void EnemyController::clear() {
+    for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) erase(i, false);
+}
+
+void EnemyController::recycleShowCase() {
+    for (int i = static_cast<int>(showCaseEnemies.size()) - 1; i >= 0; --i) {
+        if (i >= static_cast<int>(showCaseEnemies.size())) continue;
+        sky::RefPtr<AirCraft> craft(showCaseEnemies.at(static_cast<size_t>(i)));
+        // Its entrance or death belonged to the old battle.
+        craft->stopAllActions();
+        showCaseEnemies.erase(static_cast<size_t>(i));
+        recycle(craft.get());
+    }
+}
+
+AirCraft* EnemyController::createOrGet(int kind) {
+    sky::RefVector<AirCraft>* pool = poolFor(kind);
+    if (!pool) return nullptr;
+    if (!pool->empty()) {
+        sky::RefPtr<AirCraft> craft(pool->back());
+        pool->popBack();
+        return craft.get();
+    }
+    AirCraft* craft = createKind(kind);
+    _everyCraft.pushBack(craft);
+    return craft;
+}
+
+AirCraft* EnemyController::place(int kind, sky::RefVector<AirCraft>& list, const char* function, int line) {
+    if (!_enemyLayer) {
+        sky::log(sky::LogPriority::Error, "skyrend", "%s function:%s line:%d", __FILE__, function, line);
+        return nullptr;
+    }
+    AirCraft* craft = createOrGet(kind);
+    if (!craft) return nullptr;
+    list.pushBack(craft);
+    _enemyLayer->addChild(craft, 0);
+    return craft;
+}
+
+AirCraft* EnemyController::spawnEnemy(int kind) {
+    AirCraft* craft = place(kind, enemies, "spawnEnemy", 233);
+    if (craft) craft->reset();
+    return craft;
+}
+
+AirCraft* EnemyController::showCaseEnemy(int kind) {
+    return place(kind, showCaseEnemies, "showCaseEnemy", 246);
+}
+
+void EnemyController::erase(int index, bool /*showCase*/) {
+    if (index < 0 || index >= static_cast<int>(enemies.size())) return;
+    sky::RefPtr<AirCraft> craft(enemies.at(static_cast<size_t>(index)));
+    enemies.erase(static_cast<size_t>(index));
+    recycle(craft.get());
+}
+
+// ---- BaseController ----
+
+bool BaseController::init(sky::Node* layer) {
+    if (!layer) return false;
+    reset();
+    m_Layer = layer;
+    return true;
+}
+
+void BaseController::reset() {
+    clear();
+    // The layer goes with its battle; nothing may be added to it afterwards.
+    m_Layer = nullptr;
+}
+
+void BaseController::clear() {
+    sky::RefVector<sky::Node> old;
+    std::swap(old, m_Items);
+    for (sky::Node* node : old) node->removeFromParentAndCleanup(true);
+}
+
+bool BaseController::AddItem(sky::Node* node) {
+    if (!node || !m_Layer) return false;
+    m_Items.pushBack(node);
+    m_Layer->addChild(node, 0);
+    return true;
+}
+
+void BaseController::update(float /*dt*/, Player* /*player*/) {
+    for (size_t i = 0; i < m_Items.size();) {
+        sky::Node* node = m_Items.at(i);
+        if (EnemyBoundRect.containsPoint(node->getPosition())) {
+            ++i;
+            continue;
+        }
+        sky::RefPtr<sky::Node> keep(node);
+        node->removeFromParentAndCleanup(true);
+        m_Items.erase(i);
+    }
+}
+
+// ---- YunShiController (stand-in) ----
+
+void YunShiController::clear() {
+    BaseController::clear();
+}
+
+void YunShiController::update(float dt, Player* player) {
+    if (!player || !player->alive()) return;
+    BaseController::update(dt, player);
+}
+
+void YunShiController::CreatYunShi(int /*row*/) {
+    // TODO(battle): meteorite patterns come with the meteorite hazard.
+}
+
+// ---- ControllerManager ----
+
+ControllerManager* ControllerManager::getInstance() {
+    // The first reference is never given back: the manager lives as long as the process.
+    if (!m_Ins) m_Ins = new ControllerManager();
+    return m_Ins;
+}
+
+ControllerManager::ControllerManager() : m_pYunShiController(new YunShiController()) {
+    sky::Director* director = sky::Director::getInstance();
+    m_HitLineY = director->getVisibleOrigin().y + director->getVisibleSize().height * 0.5f - 50.0f;
+}
+
+ControllerManager::~ControllerManager() {
+    delete m_pYunShiController;
+}
+
+bool ControllerManager::init(sky::Node* layer) {
+    if (!layer) return false;
+    reset();
+    m_pLayer = layer;
+    m_ItemController.init(layer);
+    m_pYunShiController->init(layer);
+    return true;
+}
+
+void ControllerManager::reset() {
+    m_ItemController.reset();
+    m_pYunShiController->reset();
+    m_pLayer = nullptr;
+}
+
+void ControllerManager::GameEnd() {
+    reset();
+}
+
+void ControllerManager::update(float dt, Player* player) {
+    m_ItemController.update(dt, player);
+    m_pYunShiController->update(dt, player);
+    VexData* data = VexData::GetInstance();
+    if (data->m_IsChongCi) {
+        data->m_ChongCiTime -= dt;
+        if (data->m_ChongCiTime <= 0.0f) ChongCiEnd();
+    }
+    if (data->m_XiTieShiTime > 0.0f) {
+        data->m_XiTieShiTime -= dt;
+        if (data->m_XiTieShiTime <= 0.0f) XiTieShiEnd();
+    }
+    float step = data->GetConfigData_Float(3) * dt;
+    if (data->m_IsChongCi) step *= 5.0f;
+    data->m_CurDistance = static_cast<int>(static_cast<float>(data->m_CurDistance) + step);
+}
+
+bool ControllerManager::UseHeDan(bool showNotice) {
+    sky::AudioEngine::getInstance()->playEffect("boom2.mp3", false, 1.0f, 0.0f, 1.0f);
+    VexData* data = VexData::GetInstance();
+    const int base = static_cast<int>(data->GetConfigData_Float(5));
+    if (!data->m_Boss) {
+        const float share = data->GetConfigData_Float(6);
+        // A hurt craft may drop pickups or move itself between lists: walk a snapshot.
+        sky::RefVector<AirCraft> targets = EnemyController::enemies;
+        for (AirCraft* craft : targets) {
+            if (!craft->alive()) continue;
+            int damage = base;
+            if (craft->getHP() > 0) damage = static_cast<int>(static_cast<float>(damage) + craft->getHP() * share);
+            craft->hurt(static_cast<float>(damage));
+        }
+        for (int i = static_cast<int>(EnemyController::enemies.size()) - 1; i >= 0; --i) {
+            if (i >= static_cast<int>(EnemyController::enemies.size())) continue;
+            if (!EnemyController::enemies.at(static_cast<size_t>(i))->alive()) EnemyController::erase(i, false);
+        }
+    }
+    Player* player = data->m_Player;
+    if (player) {
+        if (sky::Node* blast = AddArmtureOnAir(player, "30031")) blast->setScale(3.0f);
+    }
+    m_pYunShiController->clear();
+    BulletController::clear();
+    if (showNotice && player) AddNoticeOnAir(player, "Word_boom.png", true);
+    return true;
+}
+
+bool ControllerManager::ChongCi(float seconds) {
+    SKY_LOG("ControllerManager::ChongCi");
+    VexData* data = VexData::GetInstance();
+    if (data->m_IsChongCi) return true;
+    data->m_ChongCiTime = seconds;
+    m_pYunShiController->clear();
+    Player* player = data->m_Player;
+    if (player && player->getSprintArmature()) player->getSprintArmature()->setVisible(true);
+    data->m_IsChongCi = true;
+    if (player) player->runAction(sky::MoveTo::create(0.3f, sky::Vec2{0.0f, 0.0f}));
+    data->EnterChongCi();
+    if (player) AddNoticeOnAir(player, "Word_fast.png", true);
+    return true;
+}
+
+bool ControllerManager::ChongCiEnd() {
+    SKY_LOG("ControllerManager::ChongCiEnd");
+    VexData* data = VexData::GetInstance();
+    data->m_ChongCiTime = 0.0f;
+    Player* player = data->m_Player;
+    if (player && player->getSprintArmature()) player->getSprintArmature()->setVisible(false);
+    data->EndChongCi();
+    UseHeDan(false);
+    data->m_IsChongCi = false;
+    return true;
+}
+
+bool ControllerManager::XiTieShi(float seconds) {
+    VexData* data = VexData::GetInstance();
+    if (data->m_XiTieShiTime > 0.0f) return true;
+    data->m_XiTieShiTime = seconds;
+    Player* player = data->m_Player;
+    if (player && player->getMagnetRing()) player->getMagnetRing()->setVisible(true);
+    if (player) AddNoticeOnAir(player, "Word_xi.png", true);
+    return true;
+}
+
+bool ControllerManager::XiTieShiEnd() {
+    VexData* data = VexData::GetInstance();
+    data->m_XiTieShiTime = 0.0f;
+    Player* player = data->m_Player;
+    if (player && player->getMagnetRing()) player->getMagnetRing()->setVisible(false);
+    return true;
+}
+
+bool ControllerManager::DoubleAttack() {
+    Player* player = VexData::GetInstance()->m_Player;
+    if (!player) return false;
+    player->setDoubleTime(5.0f);
+    AddNoticeOnAir(player, "Word_strong.png", true);
+    return true;
+}
+
+void ControllerManager::ReLive() {
+    VexData* data = VexData::GetInstance();
+    Player* player = data->m_Player;
+    if (!player) return;
+    player->reset();
+    GameLayer::isDie = false;
+    data->m_GameState = GameState_Fight;
+    player->setProtectTime(3.0f);
+    if (sky::Node* model = player->getModel()) {
+        model->runAction(sky::Repeat::create(
+            sky::Sequence::create({sky::FadeTo::create(0.25f, 100), sky::FadeTo::create(0.25f, 255)}), 3));
+    }
+}
+
+sky::Node* ControllerManager::AddArmtureOnAir(const AirCraft* craft, const char* name) {
+    if (!m_pLayer || !craft || !name) return nullptr;
+    sky::Armature* armature = sky::Armature::create(name);
+    if (!armature) return nullptr;
+    armature->getAnimation()->play(name);
+    armature->setPosition(craft->getPosition());
+    m_pLayer->addChild(armature, 0);
+    DelayClearMe(armature, 0.3f);
+    return armature;
+}
+
+bool ControllerManager::AddNoticeOnAir(const AirCraft* /*craft*/, const char* frameName, bool /*flag*/) {
+    if (!m_pLayer || !frameName) return false;
+    sky::Sprite* notice = sky::Sprite::createWithSpriteFrameName(frameName);
+    if (!notice) return false;
+    m_pLayer->addChild(notice, 0);
+    notice->setPosition(sky::Vec2{0.0f, 0.0f});
+    notice->setScale(0.2f);
+    const float rise = 128.0f + GetRandValue<float>(32.0f);
+    notice->runAction(sky::Sequence::create({
+        sky::Spawn::create({sky::ScaleTo::create(0.8f, 1.0f), sky::MoveBy::create(0.5f, sky::Vec2{0.0f, rise})}),
+        sky::DelayTime::create(0.3f),
+        sky::CallFuncN::create([this](sky::Node* node) { ClearItem(node); }),
+    }));
+    return true;
+}
+
+void ControllerManager::DelayClearMe(sky::Node* node, float seconds) {
+    if (!node) return;
+    node->runAction(sky::Sequence::create({
+        sky::DelayTime::create(seconds),
+        sky::CallFuncN::create([this](sky::Node* target) { ClearItem(target); }),
+    }));
+}
+
+void ControllerManager::ClearItem(sky::Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}

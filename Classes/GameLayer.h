@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/Sky.h"
+
+class FightLayer;
+class Player;
+
+/// The play field: parent of every battle object, origin at the screen centre.
+class GameLayer : public sky::Layer {
+public:
+    static GameLayer* create(FightLayer* hud);
+
+    bool init() override;
+    void onExit() override;
+    /// The player has flown in: control, meteorites and a start sprint begin.
+    void schedulePlayer();
+    void update(float dt) override;
+    /// The wave director, every 0.3 s.
+    void gameMaster(float dt);
+    /// A meteorite pattern, every 10 s.
+    void CreatYunShi(float dt);
+    void BossDie(sky::Ref* sender);
+    /// The first-battle gift panel; a no-op until that panel exists.
+    void ShowFreeItemLayer();
+
+    Player* getBattlePlayer() const { return m_BattlePlayer; }
+    bool isBossComing() const { return m_IsBossComing; }
+    float getBossComingTime() const { return m_BossComingTime; }
+
+    /// The player is down: the director and the frame pass idle.
+    /// The heavy craft's start side 0..3 for a draw r in [0, 1).
+    static int heavyStartSide(double r);
+
+    static bool isDie;
+    static FightLayer* m_FightLayer;
+
+    /// Craft launched by the director in this process, by kind 5..8 (index = kind).
+    static int _launched[9];
+
+private:
+    void launchFormation();
+    void launchLeaderFormation();
+    void launchCrossingFormation();
+    void launchBigDude();
+    void launchBoss();
+
+    Player* m_BattlePlayer = nullptr; // owned by the scene graph
+    bool m_IsBossComing = false;
+    float m_BossComingTime = 8.0f;
+};
