@@ -178,10 +178,12 @@ TEST_F(BattleSceneTest, NoObserverOfAnEarlierBattleSurvives) {
 }
 
 TEST_F(BattleSceneTest, ARecycledHeavyCraftDoesNotFireDuringItsNextEntrance) {
-    HelloWorld* root = startBattle();
+    startBattle();
     data_->m_LittlePlaneTime = data_->m_BossTime = data_->m_BigPlaneTime = 1000.0f;
     run(2.3f);
     data_->m_Player->setProtectTime(1000.0f);
+    // Hold the player's fire: wherever the random entrance ends, the craft must live to be recycled.
+    data_->m_Player->unschedule(&Player::shoot);
     data_->m_BigPlaneTime = 0.01f;
     run(2.8f);  // launched, entered, and live
     ASSERT_EQ(EnemyController::enemies.size(), 1u);
