@@ -125,7 +125,9 @@ TEST_F(ArtTree, EveryArmatureParsesAndItsPicturesLoad) {
       ASSERT_FALSE(m.frames.empty()) << m.name;
       for (const auto& f : m.frames) {
         EXPECT_GT(f.duration, 0) << m.name;
-        if (checked.insert(f.image).second) EXPECT_FALSE(imageOf(f.image).empty()) << f.image << " does not load";
+        if (checked.insert(f.image).second) {
+            EXPECT_FALSE(imageOf(f.image).empty()) << f.image << " does not load";
+        }
       }
     }
   }

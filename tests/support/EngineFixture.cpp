@@ -68,7 +68,9 @@ void EngineFixture::TearDown() {
     KeyValueStore::setDirectory("");
     FileUtils::destroyInstance();
     AutoreleasePool::getInstance().clear();
-    if (checkLeaks) EXPECT_EQ(Ref::getLiveCount(), _liveRefsAtStart) << "Ref objects leaked";
+    if (checkLeaks) {
+        EXPECT_EQ(Ref::getLiveCount(), _liveRefsAtStart) << "Ref objects leaked";
+    }
 
     setAssertHandler(nullptr);
     setLogSink(nullptr);
