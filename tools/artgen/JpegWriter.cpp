@@ -24,45 +24,45 @@ constexpr std::array<int, 64> kChromaQuant = {
     99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,
     99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99};
 
-struct HuffSpec {
+struct HuffTableDef {
   std::array<std::uint8_t, 16> bits;
   std::vector<std::uint8_t> values;
 };
 
-const HuffSpec kDcLuma{{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-const HuffSpec kDcChroma{{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+const HuffTableDef kDcLuma{{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+const HuffTableDef kDcChroma{{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
 
 // Every (run, size) symbol appears once; the code lengths follow the usual luminance shape.
-HuffSpec acSpec(std::array<std::uint8_t, 16> bits) {
-  HuffSpec spec{bits, {}};
-  spec.values.push_back(0x00);  // end of block
-  spec.values.push_back(0xF0);  // sixteen zeros
+HuffTableDef acTable(std::array<std::uint8_t, 16> bits) {
+  HuffTableDef table{bits, {}};
+  table.values.push_back(0x00);  // end of block
+  table.values.push_back(0xF0);  // sixteen zeros
   for (int size = 1; size <= 10; ++size)
-    for (int run = 0; run < 16; ++run) spec.values.push_back(static_cast<std::uint8_t>(run << 4 | size));
+    for (int run = 0; run < 16; ++run) table.values.push_back(static_cast<std::uint8_t>(run << 4 | size));
   // Short codes for the common symbols: small sizes with short runs first.
-  std::stable_sort(spec.values.begin(), spec.values.end(), [](std::uint8_t a, std::uint8_t b) {
+  std::stable_sort(table.values.begin(), table.values.end(), [](std::uint8_t a, std::uint8_t b) {
     auto cost = [](std::uint8_t s) { return s == 0 ? 0 : (s >> 4) * 2 + (s & 15) * 3; };
     return cost(a) < cost(b);
   });
-  return spec;
+  return table;
 }
 
-const HuffSpec kAcLuma = acSpec({0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 125});
-const HuffSpec kAcChroma = acSpec({0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 119});
+const HuffTableDef kAcLuma = acTable({0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 125});
+const HuffTableDef kAcChroma = acTable({0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 119});
 
 struct HuffCode {
   std::array<std::uint16_t, 256> code{};
   std::array<std::uint8_t, 256> length{};
 };
 
-HuffCode buildCodes(const HuffSpec& spec) {
+HuffCode buildCodes(const HuffTableDef& table) {
   HuffCode out;
   std::uint16_t code = 0;
   std::size_t k = 0;
   for (int len = 1; len <= 16; ++len) {
-    for (int i = 0; i < spec.bits[len - 1]; ++i, ++k) {
-      out.code[spec.values[k]] = code++;
-      out.length[spec.values[k]] = static_cast<std::uint8_t>(len);
+    for (int i = 0; i < table.bits[len - 1]; ++i, ++k) {
+      out.code[table.values[k]] = code++;
+      out.length[table.values[k]] = static_cast<std::uint8_t>(len);
     }
     code <<= 1;
   }
@@ -178,10 +178,10 @@ void encodeBlock(BitWriter& bw, const float block[64], const std::array<int, 64>
   if (run > 0) bw.put(ac.code[0x00], ac.length[0x00]);
 }
 
-void writeHuffTable(std::vector<std::uint8_t>& out, int cls, int id, const HuffSpec& spec) {
+void writeHuffTable(std::vector<std::uint8_t>& out, int cls, int id, const HuffTableDef& table) {
   out.push_back(static_cast<std::uint8_t>(cls << 4 | id));
-  out.insert(out.end(), spec.bits.begin(), spec.bits.end());
-  out.insert(out.end(), spec.values.begin(), spec.values.end());
+  out.insert(out.end(), table.bits.begin(), table.bits.end());
+  out.insert(out.end(), table.values.begin(), table.values.end());
 }
 
 }  // namespace

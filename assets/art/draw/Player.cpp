@@ -8,12 +8,12 @@
 namespace art {
 namespace {
 
-struct PlaneSpec {
+struct PlaneShape {
   int width, height;
   CraftLook look;
 };
 
-PlaneSpec planeSpec(int index) {
+PlaneShape planeShape(int index) {
   switch (index) {
     case 0:  // swift interceptor: swept wings, one engine
       return {72, 92,
@@ -40,15 +40,15 @@ PlaneSpec planeSpec(int index) {
 
 void addPlayer(artgen::Catalog& c) {
   for (int i = 0; i < 3; ++i) {
-    const PlaneSpec spec = planeSpec(i);
-    c.file("role/" + std::to_string(10011 + i) + ".png", spec.width, spec.height,
-           [spec](cairo_t* cr, double w, double h) { drawCraft(cr, w, h, spec.look); });
+    const PlaneShape shape = planeShape(i);
+    c.file("role/" + std::to_string(10011 + i) + ".png", shape.width, shape.height,
+           [shape](cairo_t* cr, double w, double h) { drawCraft(cr, w, h, shape.look); });
   }
 
   // Menu plane: the first plane, large, nosing down-left; the menu's engine flame sits at
   // its tail, up and to the right of the picture's centre.
   c.frame("UI/plane_01.plist", "feiji.png", 320, 240, [](cairo_t* cr, double w, double h) {
-    const PlaneSpec spec = planeSpec(0);
+    const PlaneShape shape = planeShape(0);
     cairo_save(cr);
     cairo_translate(cr, w / 2, h / 2);
     for (int i = 0; i < 4; ++i) {  // speed lines trailing the plane
@@ -60,7 +60,7 @@ void addPlayer(artgen::Catalog& c) {
     cairo_rotate(cr, std::atan2(-0.976, -0.215));
     const double pw = 190, ph = 250;
     cairo_translate(cr, -pw / 2, -ph / 2);
-    drawCraft(cr, pw, ph, spec.look);
+    drawCraft(cr, pw, ph, shape.look);
     cairo_restore(cr);
   });
 }
