@@ -1,6 +1,7 @@
 // Start-up: process start to the first drawn frame of the headless game, beside the floor (an
 // empty SDL program drawing one frame) and the parse time of the three tables, in one run.
-// Target: game <= 1.5 x floor + tables.
+// Target: game <= 1.5 x floor + tables, on a later launch (the common case); a first launch,
+// which has no profile folder yet, is shown beside it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "BaseDef.h"
@@ -38,12 +40,19 @@ bool runProcess(std::vector<std::string> args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void runOrSkip(benchmark::State& state, const std::vector<std::string>& args) {
+// `fresh`, when set, is removed before each run (untimed), so every run is a first launch.
+void runOrSkip(benchmark::State& state, const std::vector<std::string>& args, const std::string& fresh = {}) {
     if (!std::filesystem::exists(args[0])) {
         state.SkipWithError(("not built: " + args[0]).c_str());
         return;
     }
     for (auto _ : state) {
+        if (!fresh.empty()) {
+            state.PauseTiming();
+            std::error_code ec;
+            std::filesystem::remove_all(fresh, ec);
+            state.ResumeTiming();
+        }
         if (!runProcess(args)) {
             state.SkipWithError(("failed: " + args[0]).c_str());
             return;
@@ -55,10 +64,20 @@ void BM_Floor_EmptySdlFrame(benchmark::State& state) {
     runOrSkip(state, {(kBin / "floor_empty_sdl").string()});
 }
 
+std::vector<std::string> gameArgs(const std::string& profile) {
+    return {(kBin / "skyrend").string(), "--headless", "--frames", "1", "--seed", "1",
+            "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", profile};
+}
+
+// The common case: the profile folder is there from an earlier launch.
 void BM_Game_HeadlessFirstFrame(benchmark::State& state) {
-    const std::string profile = (std::filesystem::temp_directory_path() / "skyrend-bench-startup").string();
-    runOrSkip(state, {(kBin / "skyrend").string(), "--headless", "--frames", "1", "--seed", "1",
-                      "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", profile});
+    runOrSkip(state, gameArgs((std::filesystem::temp_directory_path() / "skyrend-bench-startup").string()));
+}
+
+// A first launch on a new device: no profile folder yet.
+void BM_Game_HeadlessFirstLaunch(benchmark::State& state) {
+    const std::string profile = (std::filesystem::temp_directory_path() / "skyrend-bench-startup-new").string();
+    runOrSkip(state, gameArgs(profile), profile);
 }
 
 void BM_Tables_Parse(benchmark::State& state) {
@@ -75,6 +94,7 @@ void BM_Tables_Parse(benchmark::State& state) {
 
 BENCHMARK(BM_Floor_EmptySdlFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Game_HeadlessFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_Game_HeadlessFirstLaunch)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_Tables_Parse)->Unit(benchmark::kMicrosecond);
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdarg>
 
 #include "engine/audio/AudioLog.h"
+#include "engine/audio/MixerModule.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/audio/SdlAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -67,7 +67,7 @@ void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend)
 
 bool AudioEngine::useSdlBackend()
 {
-    auto sdl = SdlAudioBackend::open();
+    auto sdl = openMixerBackend();
     if (!sdl) {
         useBackend(nullptr);
         return false;

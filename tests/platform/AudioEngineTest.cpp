@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerModule.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -214,6 +215,25 @@ TEST_F(AudioTest, SdlBackendPlaysGoodFilesAndReportsBrokenOnesOnce)
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     EXPECT_EQ(log.count("ok.wav"), 0);
     AudioEngine::destroyInstance();  // closes the device while effects still play
+}
+
+// The sound module is loaded at run time, so a broken install must degrade to silence.
+TEST_F(AudioTest, AModuleThatCannotBeLoadedGivesSilenceAndOneLogLine)
+{
+    writeFile("not-a-library.so", "plain text");
+    const struct {
+        const char* name;
+        std::string path;
+    } cases[] = {
+        {"missing file", (dir_ / "libskyrend_mixer.so").string()},
+        {"not a library", (dir_ / "not-a-library.so").string()},
+        {"library without the entry", "libm.so.6"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(sky::openMixerBackend(c.path), nullptr) << c.name;
+        EXPECT_EQ(log.count("no audio"), 1) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/mixer/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

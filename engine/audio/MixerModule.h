@@ -1,0 +1,25 @@
+#pragma once
+// The SDL_mixer output is built as its own module and loaded only when real sound is asked for,
+// so runs without sound never map SDL_mixer and its codec and sound-server libraries.
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace sky {
+
+/// The module's one entry point: opens the default device, or returns null after logging why.
+/// Lines go through `log`, so they reach the host's log sink whichever way the engine is linked.
+using MixerLog = void (*)(const char* text);
+using MixerOpen = AudioBackend* (*)(MixerLog log);
+inline constexpr const char* kMixerModuleFile = "libskyrend_mixer.so";
+inline constexpr const char* kMixerEntry = "skyrend_open_mixer";
+
+/// Looks for the module next to the engine's own binary, then in the build tree, then on the
+/// loader's search path. Null and one "no audio" line when it is missing or opens no device.
+std::unique_ptr<AudioBackend> openMixerBackend();
+/// The same from one given file.
+std::unique_ptr<AudioBackend> openMixerBackend(const std::string& modulePath);
+
+}  // namespace sky
