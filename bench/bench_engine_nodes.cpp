@@ -122,7 +122,9 @@ void BM_FlatFloor(benchmark::State& state) {
                 float after = n.t < 1.f ? n.t : 2.f - n.t;
                 n.p.x += n.dx * (after - before);
                 n.p.y += n.dy * (after - before);
-                n.local = localOf(n);
+                // Only the translation moves; rotation and scale stay as computed.
+                n.local.m[12] = n.p.x - (n.local.m[0] * n.ax + n.local.m[4] * n.ay);
+                n.local.m[13] = n.p.y - (n.local.m[1] * n.ax + n.local.m[5] * n.ay);
             }
             n.world = n.parent < 0 ? n.local : nodes[n.parent].world * n.local;
         }

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace sky {
 
 namespace {
@@ -21,7 +25,7 @@ AssertHandler& handler() {
 
 unsigned g_assertions = 0;
 
-char letter(LogPriority p) {
+[[maybe_unused]] char letter(LogPriority p) {
     switch (p) {
         case LogPriority::Verbose: return 'V';
         case LogPriority::Debug: return 'D';
@@ -57,7 +61,12 @@ void log(LogPriority priority, const char* tag, const char* fmt, ...) {
     if (sink()) {
         sink()(priority, tag ? tag : "", text);
     } else {
+#ifdef __ANDROID__
+        // Priorities line up with android_LogPriority from ANDROID_LOG_VERBOSE (2) on.
+        __android_log_print(ANDROID_LOG_VERBOSE + static_cast<int>(priority), tag ? tag : "", "%s", text.c_str());
+#else
         std::fprintf(stderr, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());
+#endif
     }
 }
 

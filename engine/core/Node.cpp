@@ -140,7 +140,12 @@ void Node::sortAllChildren() {
 
 void Node::setPosition(const Vec2& p) {
     _position = p;
-    _transformDirty = true;
+    // A move only shifts a clean transform: no need to redo its rotation (and sines) every frame.
+    if (_transformDirty) return;
+    Vec2 anchor = getAnchorPointInPoints();
+    Vec2 pos = _ignoreAnchorForPosition ? _position + anchor : _position;
+    _transform.m[12] = pos.x - (_transform.m[0] * anchor.x + _transform.m[4] * anchor.y);
+    _transform.m[13] = pos.y - (_transform.m[1] * anchor.x + _transform.m[5] * anchor.y);
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {

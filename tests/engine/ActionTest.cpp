@@ -11,18 +11,7 @@ using namespace sky;
 
 namespace {
 
-class ActionTest : public test::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        checkLeaks = true;
-        scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+class ActionTest : public test::SceneFixture {};
 
 struct Pose {
     Vec2 pos;

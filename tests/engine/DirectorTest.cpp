@@ -178,8 +178,24 @@ TEST_F(DirectorTest, CameraProjectsTheScreenPlaneToItself) {
     EXPECT_NEAR(same.x, 17.f, 1e-3f);
     EXPECT_NEAR(same.y, 900.f, 1e-3f);
     Vec2 near = d->projectToDesign(Vec3(420, 480, 100));  // nearer the eye: further from the centre
-    EXPECT_GT(near.x, 420.f);
+    EXPECT_NEAR(near.x, 320.f + 100.f * 831.3844f / 731.3844f, 1e-2f);
+    EXPECT_NEAR(near.y, 480.f, 1e-3f);
     EXPECT_TRUE(std::isnan(d->projectToDesign(Vec3(0, 0, 5000)).x));
+}
+
+TEST_F(DirectorTest, TiltedNodeOffCentreIsSeenFromTheDesignCentre) {
+    // The eye sits over the design centre, so a node tilted far from it looks skewed: its far
+    // edge drifts towards the centre on both axes, as through a real camera.
+    Node* n = Node::create();
+    n->setAnchorPoint(Vec2(0, 0));
+    n->setPosition(100.f, 800.f);
+    n->setRotation3D(Vec3(0.f, 60.f, 0.f));  // the right edge turns away from the eye
+    Vec2 edge = n->convertToWorldSpace(Vec2(100.f, 0.f));
+    EXPECT_NEAR(edge.x, 166.038f, 1e-2f);
+    EXPECT_NEAR(edge.y, 769.811f, 1e-2f);
+    Vec2 pivot = n->convertToWorldSpace(Vec2(0.f, 0.f));
+    EXPECT_NEAR(pivot.x, 100.f, 1e-3f);
+    EXPECT_NEAR(pivot.y, 800.f, 1e-3f);
 }
 
 TEST_F(DirectorTest, NotificationNodeIsOutsideTheScenes) {

@@ -152,6 +152,41 @@ TEST_F(NodeTree, NestedTransformsAndIgnoredAnchor) {
     expectNear(child->convertToWorldSpace(Vec2()), Vec2(10.f + 320.f - 630.f, 20.f + 480.f - 950.f));
 }
 
+TEST_F(NodeTree, MovingANodeWithACachedTransformMatchesAFreshOne) {
+    // A move after the transform was computed patches it in place; it must equal a full rebuild.
+    struct Case {
+        const char* what;
+        Vec3 rotation;
+        bool ignoreAnchor;
+    };
+    const Case cases[] = {
+        {"plain rotation", Vec3(0, 0, 30), false},
+        {"three-axis rotation", Vec3(25, 40, 10), false},
+        {"anchor ignored for position", Vec3(0, 0, 75), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto setUpNode = [&](Node* n) {
+            n->setContentSize(Size(40, 20));
+            n->setAnchorPoint(Vec2(0.25f, 0.75f));
+            n->setScale(2.f, 0.5f);
+            n->setRotation3D(c.rotation);
+            n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
+        };
+        Node* moved = Node::create();
+        setUpNode(moved);
+        moved->setPosition(5, 6);
+        (void)moved->getNodeToParentTransform();
+        moved->setPosition(120, -35);
+        Node* fresh = Node::create();
+        setUpNode(fresh);
+        fresh->setPosition(120, -35);
+        const Mat4& a = moved->getNodeToParentTransform();
+        const Mat4& b = fresh->getNodeToParentTransform();
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-3f) << "element " << i;
+    }
+}
+
 TEST_F(NodeTree, ThreeAxisRotationSetsTheHeadingAndProjects) {
     Node* n = Node::create();
     n->setRotation(45.f);

@@ -12,18 +12,7 @@ using namespace sky;
 
 namespace {
 
-class SchedulerTest : public test::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        checkLeaks = true;
-        scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
-    }
-    Scene* scene = nullptr;
-    Node* node = nullptr;
-};
+class SchedulerTest : public test::SceneFixture {};
 
 class Shooter : public Node {
 public:

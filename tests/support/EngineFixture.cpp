@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/KeyValueStore.h"
@@ -13,6 +14,9 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TreeDump.h"
+#include "engine/render/ArmatureDataManager.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 
 #ifndef SKYREND_TEST_RESOURCES
 #define SKYREND_TEST_RESOURCES ""
@@ -31,6 +35,19 @@ std::vector<EngineFixture::Hook>& hooks() {
 
 void EngineFixture::addHook(Hook hook) { hooks().push_back(std::move(hook)); }
 
+namespace {
+// Singletons that outlive a scene; dropped both before the leak baseline and before the check.
+void destroyEngineSingletons() {
+    Director::destroyInstance();
+    NotificationCenter::destroyInstance();
+    KeyValueStore::destroyInstance();
+    ArmatureDataManager::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+    AudioEngine::destroyInstance();
+}
+}  // namespace
+
 void EngineFixture::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "skyrend-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) FAIL() << "cannot create a temporary folder";
@@ -43,9 +60,7 @@ void EngineFixture::SetUp() {
     });
     setAssertHandler([this](const char* msg, const char*, int) { _assertions.emplace_back(msg ? msg : ""); });
 
-    Director::destroyInstance();
-    NotificationCenter::destroyInstance();
-    KeyValueStore::destroyInstance();
+    destroyEngineSingletons();
     KeyValueStore::setDirectory(_profileDir);
     FileUtils::getInstance()->setResourceRoot(SKYREND_TEST_RESOURCES);
     AutoreleasePool::getInstance().clear();
@@ -55,6 +70,7 @@ void EngineFixture::SetUp() {
     d->setFrameSize(640.f, 960.f);
     d->setDesignResolutionSize(640.f, 960.f, ResolutionPolicy::ShowAll);
     d->setRenderer(nullptr);
+    d->setTextureCache(TextureCache::getInstance());
     for (auto& h : hooks())
         if (h.setUp) h.setUp();
 }
@@ -62,9 +78,7 @@ void EngineFixture::SetUp() {
 void EngineFixture::TearDown() {
     for (auto it = hooks().rbegin(); it != hooks().rend(); ++it)
         if (it->tearDown) it->tearDown();
-    Director::destroyInstance();
-    NotificationCenter::destroyInstance();
-    KeyValueStore::destroyInstance();
+    destroyEngineSingletons();
     KeyValueStore::setDirectory("");
     FileUtils::destroyInstance();
     AutoreleasePool::getInstance().clear();
@@ -83,6 +97,12 @@ void EngineFixture::TearDown() {
 }
 
 Director* EngineFixture::director() const { return Director::getInstance(); }
+
+AudioEngine* EngineFixture::recordAudio() {
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->useRecordingBackend();
+    return audio;
+}
 
 Scene* EngineFixture::runScene(Scene* scene) {
     if (!scene) scene = Scene::create();
@@ -168,6 +188,14 @@ int EngineFixture::countLogLines(const std::string& text) const {
     for (const auto& l : _logs)
         if (l.find(text) != std::string::npos) ++n;
     return n;
+}
+
+void SceneFixture::SetUp() {
+    EngineFixture::SetUp();
+    checkLeaks = true;
+    scene = runScene();
+    node = Node::create();
+    scene->addChild(node);
 }
 
 }  // namespace sky::test

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 
 namespace sky {
+class AudioEngine;
 class Director;
 class Scene;
 }  // namespace sky
@@ -16,8 +17,10 @@ class Scene;
 namespace sky::test {
 
 /// Boots the engine without a window or renderer (design and frame 640 x 960), with a fresh
-/// temporary profile folder and the built Resources tree as resource root. Every singleton a test
-/// may dirty is torn down afterwards, so tests never see each other's state.
+/// temporary profile folder and the built Resources tree as resource root. Like the real runner,
+/// the director gets the texture cache (with no renderer it still loads pictures and reports
+/// their sizes). Every singleton a test may dirty (caches and audio included) is torn down
+/// afterwards, so tests never see each other's state.
 ///
 /// Failed SKY_ASSERTs are recorded instead of aborting; a test that expects one takes it with
 /// takeAssertions(), any other fails the test. Log lines are captured (logLines()) and printed
@@ -36,6 +39,8 @@ protected:
     void TearDown() override;
 
     Director* director() const;
+    /// Switches audio to the recording backend for this test; its requests() start empty.
+    AudioEngine* recordAudio();
     /// Runs a new empty Scene (or the given one) and steps one frame of 0 s so it is running.
     Scene* runScene(Scene* scene = nullptr);
     Scene* runningScene() const;
@@ -88,6 +93,15 @@ private:
     std::vector<std::string> _assertions;
     std::vector<std::string> _logs;
     size_t _liveRefsAtStart = 0;
+};
+
+/// A running empty scene with one node in it, leak-checked: where most engine tests start.
+class SceneFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+
+    Scene* scene = nullptr;
+    Node* node = nullptr;
 };
 
 }  // namespace sky::test
