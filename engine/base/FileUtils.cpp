@@ -47,7 +47,15 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
         log(LogPriority::Error, "skyrend", "file not found: %s", name.c_str());
         return {};
     }
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One sized read: pictures are large and a byte-by-byte copy is slow.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size <= 0) return {};
+    std::vector<unsigned char> data(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(data.data()), size);
+    data.resize(static_cast<size_t>(in.gcount()));
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

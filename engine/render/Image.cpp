@@ -15,16 +15,31 @@ bool Image::decode(const std::vector<unsigned char>& bytes) {
     if (!rw) return false;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    Image out(loaded->w, loaded->h);
+    // Convert straight into our buffer: a full-screen picture is megabytes, and every extra copy
+    // shows in the start-up time. Palette formats need a surface conversion first.
+    bool ok = false;
+    SDL_LockSurface(loaded);
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+        ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                               SDL_PIXELFORMAT_RGBA32, out.data(), loaded->w * 4) == 0;
+    }
+    SDL_UnlockSurface(loaded);
+    if (!ok) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        if (rgba) {
+            SDL_LockSurface(rgba);
+            for (int y = 0; y < rgba->h; ++y)
+                std::memcpy(out.pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                            size_t(rgba->w) * 4);
+            SDL_UnlockSurface(rgba);
+            SDL_FreeSurface(rgba);
+            ok = true;
+        }
+    }
     SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    *this = Image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return true;
+    if (ok) *this = std::move(out);
+    return ok;
 }
 
 bool Image::savePng(const std::string& path) const {
