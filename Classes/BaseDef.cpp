@@ -42,3 +42,8 @@ template <>
 float GetRandValue<float>(float x) {
     return static_cast<float>(lrand48()) / static_cast<float>(kRandRange) * x;
 }
+
+template <>
+double GetRandValue<double>(double x) {
+    return static_cast<double>(lrand48()) / kRandRange * x;
+}

@@ -22,7 +22,7 @@ void SetSpirteTexture(sky::Sprite* sprite, const char* name);
 void SeedRandom(long seed);
 
 /// A draw from the game's one generator: GetRandValue<int>(n) is 0..n-1 for n > 0 (0 for n = 0),
-/// GetRandValue<float>(x) is 0..x.
+/// GetRandValue<float>(x) is 0..x, GetRandValue<double>(x) is 0..x but never x itself.
 template <typename T>
 T GetRandValue(T n);
 
@@ -31,3 +31,6 @@ int GetRandValue<int>(int n);
 
 template <>
 float GetRandValue<float>(float x);
+
+template <>
+double GetRandValue<double>(double x);

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "BaseDef.h"
 #include "Bullet.h"
@@ -50,8 +49,7 @@ void BigDude::showFinished() {
     EnemyController::enemies.pushBack(this);
     entering.eraseObject(this);
 
-    const double r = static_cast<double>(lrand48()) / 2147483648.0;
-    _fireInterval = static_cast<float>(1.0 + 2.0 * r);
+    _fireInterval = static_cast<float>(1.0 + 2.0 * GetRandValue<double>(1.0));
     schedule(&BigDude::shoot, _fireInterval, 90, 0.0f);
 }
 

@@ -179,13 +179,13 @@ AirCraft* EnemyController::place(int kind, sky::RefVector<AirCraft>& list, const
 }
 
 AirCraft* EnemyController::spawnEnemy(int kind) {
-    AirCraft* craft = place(kind, enemies, "spawnEnemy", 233);
+    AirCraft* craft = place(kind, enemies, "spawnEnemy", __LINE__);
     if (craft) craft->reset();
     return craft;
 }
 
 AirCraft* EnemyController::showCaseEnemy(int kind) {
-    return place(kind, showCaseEnemies, "showCaseEnemy", 246);
+    return place(kind, showCaseEnemies, "showCaseEnemy", __LINE__);
 }
 
 void EnemyController::erase(int index, bool /*showCase*/) {

@@ -1,7 +1,6 @@
 #include "GameLayer.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "BaseDef.h"
 #include "BigDude.h"
@@ -20,10 +19,8 @@ int GameLayer::_launched[9] = {};
 
 namespace {
 
-// A uniform draw in [0, 1) from the game's generator, kept in double so r x n stays below n.
-double rand01() {
-    return static_cast<double>(lrand48()) / 2147483648.0;
-}
+// Kept in double so that r x n stays below n.
+double rand01() { return GetRandValue<double>(1.0); }
 
 void countLaunch(int kind) {
     if (kind >= 0 && kind < 9) ++GameLayer::_launched[kind];

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
-
-#include "support/EngineFixture.h"
 
 #include "AirCraft.h"
 #include "BigDude.h"
@@ -17,40 +13,20 @@
 #include "ItemGold.h"
 #include "Player.h"
 #include "VexData.h"
-#include "engine/Sky.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/render/Image.h"
-#include "engine/render/LayerColor.h"
+#include "test_field_fixture.h"
 
-// A play field run by a real GameLayer over small tables of its own, in a scene with the red
-// flash layer (tag 456). Its player is parked at (0, -250), unprotected and not firing, and the
-// wave director is stopped, so frames run only the frame pass unless a test starts more.
-// Enemies stand still (configuration value 45 is 0).
-class BattleTest : public sky::test::EngineFixture {
+// The field run by a real GameLayer. Its player is parked at (0, -250), unprotected and not
+// firing, and the wave director is stopped, so frames run only the frame pass unless a test
+// starts more. Enemies stand still (configuration value 45 is 0).
+class BattleTest : public FieldTest {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     void SetUp() override {
-        EngineFixture::SetUp();
-        res_ = std::filesystem::path(tempDir()) / "res";
-        for (const char* dir : {"data", "role", "bullet"}) std::filesystem::create_directories(res_ / dir);
-        writeImages();
+        FieldTest::SetUp();
         writeTables({});
-        sky::FileUtils::getInstance()->setResourceRoot(res_.string());
-        sky::AudioEngine::getInstance()->useRecordingBackend();
         drainControllers();
-        GameLayer::isDie = false;
         VexData::DestroyInstance();
         data_ = VexData::GetInstance();
-
-        sky::Scene* scene = sky::Scene::create();
-        sky::LayerColor* flash = sky::LayerColor::create(sky::Color4B{255, 0, 0, 60});
-        flash->setOpacity(0);
-        scene->addChild(flash, 7, 456);
-        field_ = sky::Layer::create();
-        field_->setPosition(320.0f, 480.0f);
-        scene->addChild(field_, 2);
-        runScene(scene);
+        runFieldScene();
 
         layer_ = GameLayer::create(nullptr);
         ASSERT_NE(layer_, nullptr);
@@ -91,19 +67,12 @@ protected:
         config.emplace(41, 1.0);
         config.emplace(42, 10.0);
         config.emplace(43, 40.0);
-        std::string s = "[";
-        for (unsigned i = 0; i < 50; ++i) {
-            if (i) s += ",";
-            auto it = config.find(i);
-            s += it == config.end() ? std::string("{}") : "{\"value\":" + std::to_string(it->second) + "}";
-        }
-        write("data/config.json", s + "]");
-        write("data/Plane.json", R"([
+        FieldTest::writeTables(R"([
             {"ID":1,"HP":10,"Attack":5,"Power":0.5,"TradeGold":2,"TradeGlass":4,"DropPower":0.5},
             {"ID":2,"HP":40,"Attack":10,"Power":0.5,"TradeGold":3,"TradeGlass":5,"DropPower":0.5},
             {"ID":3,"HP":1000,"Attack":20,"Power":0.5,"TradeGold":7,"TradeGlass":9,"DropPower":0.5},
-            {"ID":4,"HP":1,"Attack":100,"Power":0.1}])");
-        write("data/meteorite.json", "[]");
+            {"ID":4,"HP":1,"Attack":100,"Power":0.1}])",
+                               config);
     }
 
     // New configuration values for a running battle: the tables are read afresh, the battle's
@@ -144,36 +113,7 @@ protected:
         return item;
     }
 
-    int effectCount(const std::string& file) const {
-        int n = 0;
-        for (const auto& r : sky::AudioEngine::getInstance()->requests())
-            if (r.kind == sky::AudioRequest::Kind::PlayEffect && r.file == file) ++n;
-        return n;
-    }
-
-    std::filesystem::path res_;
     VexData* data_ = nullptr;
-    sky::Layer* field_ = nullptr;
     GameLayer* layer_ = nullptr;
     Player* player_ = nullptr;
-
-private:
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(res_ / name, std::ios::binary) << text;
-    }
-
-    void image(const std::string& name, int w, int h) {
-        sky::Image img(w, h);
-        ASSERT_TRUE(img.savePng((res_ / name).string())) << name;
-    }
-
-    // Pictures of known widths: the radii follow them.
-    void writeImages() {
-        for (int i = 0; i < 3; ++i) image("role/" + std::to_string(10011 + i) + ".png", 60, 40);
-        for (int i = 10021; i <= 10024; ++i) image("role/" + std::to_string(i) + ".png", 48, 48);
-        for (int i = 10025; i <= 10031; ++i) image("role/" + std::to_string(i) + ".png", 90, 60);
-        for (int i = 10033; i <= 10036; ++i) image("role/" + std::to_string(i) + ".png", 120, 100);
-        for (int i = 1; i <= 5; ++i) image("bullet/3002" + std::to_string(i) + ".png", 12, 24);
-        image("bullet/30011_01.png", 10, 30);
-    }
 };

@@ -101,6 +101,18 @@ TEST_F(BattleSceneTest, ADeathWithoutReviveItemsEndsTheBattleOnce) {
     EXPECT_EQ(childrenOf<GameOverLayer>(root).size(), 1u);
 }
 
+TEST_F(BattleSceneTest, AnEndAfterThePlayerLeftSkipsRemovingIt) {
+    data_->m_rebornCount = 0;
+    HelloWorld* root = startBattle();
+    run(0.5f);
+    shootDown();
+    data_->m_Player->removeFromParentAndCleanup(true);
+    ASSERT_EQ(data_->m_Player, nullptr);
+    run(0.15f);
+    EXPECT_EQ(data_->m_GameState, GameState_Over);
+    EXPECT_EQ(childrenOf<GameOverLayer>(root).size(), 1u);
+}
+
 TEST_F(BattleSceneTest, ADeathWithReviveItemsOnlyShowsThePanel) {
     data_->m_rebornCount = 2;
     HelloWorld* root = startBattle();

@@ -215,8 +215,8 @@ TEST_F(DirectorTest, ATickWithoutAnEnemyLayerSkipsTheMissingCraft) {
     tick();
     EXPECT_TRUE(EnemyController::enemies.empty());
     EXPECT_TRUE(EnemyController::showCaseEnemies.empty());
-    EXPECT_TRUE(countLogLines("function:spawnEnemy line:233") > 0);
-    EXPECT_TRUE(countLogLines("function:showCaseEnemy line:246") > 0);
+    EXPECT_TRUE(countLogLines("function:spawnEnemy line:") > 0);
+    EXPECT_TRUE(countLogLines("function:showCaseEnemy line:") > 0);
     EXPECT_FLOAT_EQ(data_->m_LittlePlaneTime, 1.0f);
 }
 

@@ -258,13 +258,7 @@ TEST_F(BossTest, HoldsFireForGoodWhileThePlayerIsDown) {
 }
 
 TEST_F(BossTest, DeathChainDropsTenPickupsAndPassesTheLevel) {
-    struct Counter : sky::Ref {
-        int seen = 0;
-        void onBossDie(sky::Ref*) { ++seen; }
-    };
-    sky::RefPtr<Counter> counter(new Counter());
-    counter->release();
-    sky::NotificationCenter::getInstance()->addObserver(counter.get(), &Counter::onBossDie, "BossDie");
+    NoticeCounter bossDeaths("BossDie");
     Boss* b = boss();
     sky::RefPtr<Boss> keep(b);
     for (int i = 0; i < 400; ++i) b->update(kFrame, nullptr);
@@ -279,7 +273,7 @@ TEST_F(BossTest, DeathChainDropsTenPickupsAndPassesTheLevel) {
 
     run(3.3f);
     EXPECT_EQ(data_->m_CurLevel, 1);
-    EXPECT_EQ(counter->seen, 1);
+    EXPECT_EQ(bossDeaths.seen(), 1);
     EXPECT_EQ(b->getParent(), nullptr);
     EXPECT_FALSE(EnemyController::showCaseEnemies.contains(b));
     int zero = 0, coins = 0, glass = 0;
@@ -299,7 +293,6 @@ TEST_F(BossTest, DeathChainDropsTenPickupsAndPassesTheLevel) {
     EXPECT_EQ(zero, 1);
     EXPECT_EQ(coins, 7);
     EXPECT_EQ(glass, 2);
-    sky::NotificationCenter::getInstance()->removeAllObservers(counter.get());
 }
 
 TEST_F(BossTest, RecycledBossEntersAgainWhenHandedOut) {

@@ -105,17 +105,10 @@ TEST_F(AirCraftTest, HurtTruncatesKillsOnceAndHidesTheBar) {
 }
 
 TEST_F(AirCraftTest, DeathPostsUpdateScore) {
-    struct Counter : sky::Ref {
-        int seen = 0;
-        void onScore(sky::Ref*) { ++seen; }
-    };
-    sky::RefPtr<Counter> counter(new Counter());
-    counter->release();
-    sky::NotificationCenter::getInstance()->addObserver(counter.get(), &Counter::onScore, "UpdateScore");
+    NoticeCounter scores("UpdateScore");
     Fodder* f = fodder();
     f->hurt(100.0f);
-    sky::NotificationCenter::getInstance()->removeAllObservers(counter.get());
-    EXPECT_EQ(counter->seen, 1);
+    EXPECT_EQ(scores.seen(), 1);
 }
 
 struct BarCase {

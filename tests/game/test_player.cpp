@@ -138,13 +138,7 @@ TEST_F(PlayerTest, FireTimerRunsEvery70msUntilThePlayerIsDown) {
 }
 
 TEST_F(PlayerTest, OneHitKillsWithTheRedFlash) {
-    struct Counter : sky::Ref {
-        int seen = 0;
-        void onGameOver(sky::Ref*) { ++seen; }
-    };
-    sky::RefPtr<Counter> counter(new Counter());
-    counter->release();
-    sky::NotificationCenter::getInstance()->addObserver(counter.get(), &Counter::onGameOver, "ShowGameOver");
+    NoticeCounter gameOvers("ShowGameOver");
     Player* p = makePlayer();
     warning_->setVisible(false);
 
@@ -152,7 +146,7 @@ TEST_F(PlayerTest, OneHitKillsWithTheRedFlash) {
     EXPECT_FALSE(p->alive());
     EXPECT_TRUE(GameLayer::isDie);
     EXPECT_EQ(data_->m_GameState, GameState_Dying);
-    EXPECT_EQ(counter->seen, 1);
+    EXPECT_EQ(gameOvers.seen(), 1);
     EXPECT_TRUE(warning_->isVisible());
     run(0.2f);
     EXPECT_NEAR(warning_->getOpacity(), 40, 2);
@@ -161,8 +155,7 @@ TEST_F(PlayerTest, OneHitKillsWithTheRedFlash) {
 
     // Already down: no second death.
     EXPECT_FALSE(p->hurt(10.0f));
-    EXPECT_EQ(counter->seen, 1);
-    sky::NotificationCenter::getInstance()->removeAllObservers(counter.get());
+    EXPECT_EQ(gameOvers.seen(), 1);
 }
 
 TEST_F(PlayerTest, SprintIgnoresHitsWithoutTheFlash) {

@@ -40,6 +40,8 @@ TEST(RandValue, LargestDrawStaysBelowN) {
     }
     setNextDraw(0x7FFFFFFF);
     EXPECT_LE(GetRandValue<float>(5.0f), 5.0f);
+    setNextDraw(0x7FFFFFFF);
+    EXPECT_LT(GetRandValue<double>(4.0), 4.0);  // the heavy craft's start side stays below 4
     setNextDraw(0);
     EXPECT_EQ(GetRandValue<int>(100), 0);
     setNextDraw(0);

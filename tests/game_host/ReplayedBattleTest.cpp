@@ -1,0 +1,88 @@
+// A seeded battle must end in the same state in every build: these runs replay one and compare
+// the dumped state with the one committed beside its script. After a deliberate change to the
+// battle, its tables or its pictures, rerun a case with --dump-state and copy the listed fields.
+
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BinaryRun.h"
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string toText(const rapidjson::Value& v)
+{
+    rapidjson::StringBuffer buf;
+    rapidjson::Writer<rapidjson::StringBuffer> w(buf);
+    v.Accept(w);
+    return buf.GetString();
+}
+
+// Every member of `expected` must be in `actual` with the same value; `actual` may hold more.
+void expectSubset(const rapidjson::Value& expected, const rapidjson::Value& actual, const std::string& where)
+{
+    if (!expected.IsObject()) {
+        EXPECT_TRUE(expected == actual) << where << ": expected " << toText(expected) << ", got " << toText(actual);
+        return;
+    }
+    ASSERT_TRUE(actual.IsObject()) << where << " is " << toText(actual);
+    for (const auto& m : expected.GetObject()) {
+        const std::string name = where + "." + m.name.GetString();
+        auto it = actual.FindMember(m.name);
+        if (it == actual.MemberEnd()) {
+            ADD_FAILURE() << name << " is missing";
+            continue;
+        }
+        expectSubset(m.value, it->value, name);
+    }
+}
+
+struct ReplayCase {
+    const char* expectedFile;  // in tests/replays
+    std::vector<std::string> args;
+};
+
+TEST(ReplayedBattle, EndsInTheCommittedState)
+{
+    const std::string replays = SKYREND_REPLAYS;
+    const ReplayCase cases[] = {
+        // A finger drags the plane in sweeps until it is shot down: the end of a battle.
+        {"battle_drag_seed7.expected.json",
+         {"--seed", "7", "--frames", "2700", "--replay", replays + "/battle_drag_seed7.txt"}},
+        // The bot flies a minute of stage 0: every kind of wave short of the boss.
+        {"battle_autoplay_seed3.expected.json", {"--autoplay", "--seed", "3", "--frames", "3600"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expectedFile);
+        skytest::ScratchDir dir;
+        std::vector<std::string> args = {"--headless", "--no-render", "--scene", "battle",
+                                         "--profile-dir", dir.path("profile"), "--dump-state", "state.json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = skytest::runSkyrend(dir, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+
+        rapidjson::Document expected, actual;
+        expected.Parse<rapidjson::kParseFullPrecisionFlag>(readFile(replays + "/" + c.expectedFile).c_str());
+        ASSERT_FALSE(expected.HasParseError()) << c.expectedFile;
+        actual.Parse<rapidjson::kParseFullPrecisionFlag>(dir.read("state.json").c_str());
+        ASSERT_FALSE(actual.HasParseError());
+        expectSubset(expected, actual, "state");
+    }
+}
+
+}  // namespace
