@@ -3,7 +3,21 @@
 #include <cstdio>
 
 #include "BaseDef.h"
-#include "engine/render/Sprite.h"
+#include "MainMenuScene.h"
+
+bool LoadingScene::audioloaded = false;
+bool LoadingScene::particleloaded = false;
+
+namespace {
+
+const char* format(const char* pattern, int n) {
+    std::string& text = GetTempStr();
+    text.resize(64);
+    text.resize(static_cast<size_t>(std::snprintf(text.data(), text.size(), pattern, n)));
+    return text.c_str();
+}
+
+}  // namespace
 
 sky::Scene* LoadingScene::createScene() {
     auto* scene = sky::Scene::create();
@@ -16,26 +30,73 @@ sky::Scene* LoadingScene::createScene() {
 bool LoadingScene::init() {
     if (!sky::Layer::init()) return false;
     InitBk();
-    scheduleOnce(&LoadingScene::RunNextScene, 1.0f);
+    LoadingResource();
     return true;
 }
 
 void LoadingScene::InitBk() {
     const int k = GetRandValue<int>(100) % 5;
-    std::string& name = GetTempStr();
-    name.resize(64);
-    name.resize(std::snprintf(name.data(), name.size(), "UI/loading%02d.jpg", k + 1));
-    auto* bk = sky::Sprite::create(name);
+    auto* bk = sky::Sprite::create(format("UI/loading%0.2d.jpg", k + 1));
     const sky::Size visible = sky::Director::getInstance()->getVisibleSize();
     bk->setPosition(visible.width / 2, visible.height / 2);
     addChild(bk);
+    runAction(sky::Sequence::create({sky::DelayTime::create(1.0f),
+                                     sky::CallFunc::create([this] { LoadingResource(); })}));
+}
+
+void LoadingScene::LoadingResource() {
+    if (!particleloaded) {
+        LoadingParticle();
+        particleloaded = true;
+    }
+    if (!audioloaded) {
+        LoadingMusic();
+        audioloaded = true;
+    }
+    LoadingPic();
+    static const char* const armatures[] = {
+        "Item/30031.ExportJson", "Item/30032.ExportJson",   "Item/30033.ExportJson",
+        "Item/30036.ExportJson", "Item/30037.ExportJson",   "Item/Ef_YinDao.ExportJson",
+        "Item/MingZiSaoGuang.ExportJson", "Item/DaoJu.ExportJson",
+    };
+    for (const char* file : armatures) sky::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
+    GotoNextScene();
+}
+
+void LoadingScene::LoadingMusic() {
+    auto* audio = sky::AudioEngine::getInstance();
+    for (const char* effect : {"explodeEffect.mp3", "hit.mp3", "boom2.mp3", "boom.mp3"}) audio->preloadEffect(effect);
+    // "jinbi.mp3" goes through the music preload as well; that is how it is played.
+    for (const char* music : {"Orbital Colossus_0.mp3", "jinbi.mp3"}) audio->preloadBackgroundMusic(music);
+}
+
+void LoadingScene::LoadingPic() {
+    sky::TextureCache* cache = sky::Director::getInstance()->getTextureCache();
+    if (!cache) return;  // no renderer side at all (bare director in tools)
+    for (int i = 1; i <= 2; ++i) cache->addImage(format("UI/plane_%0.2d.png", i));
+    for (int i = 1; i <= 15; ++i) cache->addImage(format("Item/WYAN%0.5d.png", i));
+    for (int i = 1; i <= 5; ++i) cache->addImage(format("Item/ZYWY%0.5d.png", i));
+    cache->addImage("UI/di.png");
+}
+
+void LoadingScene::LoadingParticle() {}
+
+void LoadingScene::GotoNextScene() {
+    sky::SpriteFrameCache* frames = sky::SpriteFrameCache::getInstance();
+    for (int i = 1; i <= 2; ++i) {
+        const std::string plist = format("UI/plane_%0.2d.plist", i);
+        frames->addSpriteFramesWithFile(plist, format("UI/plane_%0.2d.png", i));
+    }
+    // Already pending (the second run): scheduling again keeps its delay.
+    scheduleOnce(&LoadingScene::RunNextScene, 1.0f);
 }
 
 void LoadingScene::RunNextScene(float) {
-    // Until the menu exists the battle follows directly, when one is registered.
-    sky::SceneRegistry::Factory battle = sky::SceneRegistry::find("battle");
-    sky::Scene* next = battle ? battle() : nullptr;
-    if (!next) return;
     removeAllChildren();
-    sky::Director::getInstance()->replaceScene(next);
+    sky::Scene* menu = MainMenuScene::createScene();
+    if (!menu) {
+        SKY_ERROR_LINE();
+        return;
+    }
+    sky::Director::getInstance()->replaceScene(sky::TransitionZoomFlip::create(1.0f, menu));
 }

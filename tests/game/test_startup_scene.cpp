@@ -29,7 +29,6 @@ protected:
         app_.reset();
         sky::Director::destroyInstance();
         sky::HostBridge::reset();
-        sky::SceneRegistry::clear();
         sky::Application::setSeedOverride(std::nullopt);
         GameDataTest::TearDown();
     }
@@ -217,29 +216,6 @@ TEST_F(SceneFlowTest, ForegroundResumesOnlyMusicTheBackgroundPaused) {
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->stopBackgroundMusic();
     sky::AudioEngine::destroyInstance();
-}
-
-TEST_F(SceneFlowTest, LoadingSceneMovesOnToTheBattleAfterOneSecond) {
-    sky::Scene* battle = nullptr;
-    sky::SceneRegistry::add("battle", [&battle] { return battle = sky::Scene::create(); });
-    sky::Director::getInstance()->runWithScene(LoadingScene::createScene());
-    frame(55);
-    EXPECT_EQ(battle, nullptr);
-    frame(10);
-    ASSERT_NE(battle, nullptr);
-    frame();
-    EXPECT_EQ(sky::Director::getInstance()->getRunningScene(), battle);
-}
-
-TEST_F(SceneFlowTest, LoadingSceneStaysWithoutABattle) {
-    // The game library registers its battle when it loads; take it away for this test.
-    const sky::SceneRegistry::Factory battle = sky::SceneRegistry::find("battle");
-    sky::SceneRegistry::add("battle", {});
-    sky::Scene* loading = LoadingScene::createScene();
-    sky::Director::getInstance()->runWithScene(loading);
-    frame(120);
-    EXPECT_EQ(sky::Director::getInstance()->getRunningScene(), loading);
-    sky::SceneRegistry::add("battle", battle);
 }
 
 TEST_F(SceneFlowTest, SetSpirteTextureReplacesTheImage) {
