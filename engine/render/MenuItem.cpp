@@ -42,9 +42,13 @@ bool MenuItemSprite::init(Node* normal, Node* selected, Node* disabled, MenuCall
 
 void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
     if (slot == image) return;
-    if (slot) removeChild(slot, true);
+    Node* old = slot;
     slot = image;
-    if (image) {
+    // One picture may fill several slots (a check box that looks the same when pressed): it stays a
+    // child until no slot uses it any more.
+    auto inUse = [this](Node* n) { return n == normal_ || n == selectedImage_ || n == disabled_; };
+    if (old && !inUse(old)) removeChild(old, true);
+    if (image && image->getParent() != this) {
         image->setAnchorPoint(Vec2::ZERO);
         if (image->getParent()) image->removeFromParentAndCleanup(false);
         addChild(image, 0, tag);

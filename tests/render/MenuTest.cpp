@@ -158,5 +158,21 @@ TEST_F(MenuTest, MenuItemSpriteWorksFromFramesAndSwapsItsImages) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(MenuTest, OnePictureInBothSlotsSurvivesReplacingEither) {
+    auto* box = Sprite::create("btn.png");
+    auto* item = MenuItemSprite::create(box, box, [](Ref*) {});
+    item->setPosition(100, 100);
+    scene->addChild(Menu::create({item}));
+    EXPECT_EQ(item->getChildrenCount(), 1u);
+    AutoreleasePool::getInstance().clear();  // the item's child list holds the only reference now
+    item->setNormalImage(Sprite::create("btn_on.png"));
+    touch(TouchPhase::Began, {100, 100});
+    Image held = drawFrame(scene);  // the pressed slot still shows the shared picture
+    EXPECT_TRUE(sameColour(at(held, 100, 100), Color4B(255, 0, 0, 255)));
+    touch(TouchPhase::Ended, {100, 100});
+    Image released = drawFrame(scene);
+    EXPECT_TRUE(sameColour(at(released, 100, 100), Color4B(0, 255, 0, 255)));
+}
+
 }  // namespace
 }  // namespace sky::test
