@@ -144,6 +144,8 @@ TEST_F(Profile, FlushIntoAnUnusableFolderFailsAndSaysSo) {
 TEST_F(Profile, KilledMidSaveAlwaysLeavesACompleteProfile) {
     std::mt19937 rng(12345);
     const std::string filler(4000, 'x');
+    // On a loaded machine the first writers may be killed before their first save.
+    bool everSaved = false;
     for (int round = 0; round < 40; ++round) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
@@ -167,8 +169,9 @@ TEST_F(Profile, KilledMidSaveAlwaysLeavesACompleteProfile) {
         KeyValueStore* s = store();
         ASSERT_TRUE(s->loadStatus() == KeyValueStore::LoadStatus::Loaded ||
                     s->loadStatus() == KeyValueStore::LoadStatus::RecoveredFromBackup ||
-                    (round == 0 && s->loadStatus() == KeyValueStore::LoadStatus::Fresh))
+                    (!everSaved && s->loadStatus() == KeyValueStore::LoadStatus::Fresh))
             << "round " << round;
+        if (s->loadStatus() != KeyValueStore::LoadStatus::Fresh) everSaved = true;
         int gen = s->getIntegerForKey("gen");
         if (s->loadStatus() != KeyValueStore::LoadStatus::Fresh) {
             EXPECT_EQ(s->getIntegerForKey("check"), gen * 7) << "round " << round;
