@@ -6,9 +6,11 @@
 
 #include "AirCraft.h"
 #include "Bullet.h"
+#include "FreeItemLayer.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
 #include "ItemGold.h"
+#include "UseItemLayer.h"
 #include "Player.h"
 #include "VexData.h"
 #include "engine/platform/TouchInjection.h"
@@ -26,6 +28,33 @@ constexpr float kCeilingY = -130.0f;
 constexpr float kHorizon = 0.8f;
 // The finger is lifted and put down again before it reaches the edge of the design area.
 constexpr float kFingerMargin = 60.0f;
+
+// The first node of type T under `node` (depth first) that `accept` takes.
+template <class T, class Accept>
+T* findNode(sky::Node* node, Accept accept) {
+    if (!node) return nullptr;
+    if (auto* hit = dynamic_cast<T*>(node); hit && accept(hit)) return hit;
+    for (sky::Node* child : node->getChildren())
+        if (T* hit = findNode<T>(child, accept)) return hit;
+    return nullptr;
+}
+
+sky::Scene* runningScene() { return sky::Director::getInstance()->getRunningScene(); }
+
+// Taps the first button under `node` as a player would: where it is drawn.
+bool tapButtonIn(sky::Node* node) {
+    sky::MenuItem* item = findNode<sky::MenuItem>(node, [](sky::MenuItem* i) { return i->isVisible(); });
+    if (!item) return false;
+    const sky::Size size = item->getContentSize();
+    const sky::Vec2 at = item->convertToWorldSpace(sky::Vec2{size.width * 0.5f, size.height * 0.5f});
+    return sky::injectTouch(sky::InjectedTouch::Down, at.x, at.y) &&
+           sky::injectTouch(sky::InjectedTouch::Up, at.x, at.y);
+}
+
+// How bad the best escape may be before the bot spends an item: an overlap it cannot dodge.
+constexpr float kPanicScore = -600.0f;
+// Seconds between two items, so one emergency spends one item.
+constexpr float kItemCooldown = 1.5f;
 
 struct Threat {
     sky::Vec2 pos;
@@ -80,6 +109,31 @@ float danger(const std::vector<Threat>& threats, sky::Vec2 point, float horizon)
     return total;
 }
 
+// Meteorite lanes: a lane whose warning band shows, or with a meteorite still above the plane,
+// is no place to be. A meteorite kills whatever its box touches, protected or not.
+float laneDanger(const Player& player, sky::Vec2 point) {
+    const YunShiController* meteors = ControllerManager::getInstance()->m_pYunShiController;
+    if (!meteors) return 0.0f;
+    const float halfLane = sky::Director::getInstance()->getVisibleSize().width / 10.0f;
+    // The meteorite's box against the plane's own (a point for a plane without a content size).
+    const float clearance = halfLane + player.getBoundingBox().size.width * 0.5f + 24.0f;
+    float total = 0.0f;
+    auto column = [&](float x, float weight) {
+        const float dx = std::fabs(point.x - x);
+        if (dx < clearance) total += weight * (1.0f - dx / clearance) + weight * 0.5f;
+    };
+    if (!meteors->m_Drops.empty()) {
+        const YunShiDropData& head = meteors->m_Drops.front();
+        if (head.m_IsShown && head.m_WarnTime > 0.0f)
+            column(YunShiController::laneX(head.m_Lane), 1500.0f / (0.3f + head.m_WarnTime));
+    }
+    for (sky::Node* meteor : meteors->m_Items) {
+        if (meteor->getPositionY() + halfLane < point.y - 60.0f) continue;  // already past
+        column(meteor->getPositionX(), 8000.0f);
+    }
+    return total;
+}
+
 float reward(sky::Vec2 point) {
     float total = 0.0f;
     float pickups = 0.0f;
@@ -112,7 +166,7 @@ float reward(sky::Vec2 point) {
 
 }  // namespace
 
-sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading) {
+sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading, float* bestScoreOut) {
     std::vector<Threat> threats;
     gatherThreats(player, threats);
     const sky::Vec2 me = player.getPosition();
@@ -136,6 +190,11 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
             const float stretch = std::min(wayLength, kMaxSpeed * 0.07f);
             const sky::Vec2 first = wayLength > 1.0f ? me + way * (stretch / wayLength) : me;
             float score = reward(point) - danger(threats, point, kHorizon + travel);
+            // No way may cross under a meteorite: judge the worst spot along it.
+            float lanes = laneDanger(player, point);
+            for (int k = 1; k < 4 && wayLength > 1.0f; ++k)
+                lanes = std::max(lanes, laneDanger(player, me + way * (static_cast<float>(k) / 4.0f)));
+            score -= lanes;
             if (first != point) score -= danger(threats, first, kHorizon);
             // Keeping to the way it was going stops the bot dithering between two escapes.
             if (wayLength > 1.0f && (way.x * heading.x + way.y * heading.y) > 0.85f * wayLength)
@@ -146,6 +205,7 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
             }
         }
     }
+    if (bestScoreOut) *bestScoreOut = bestScore;
     return best;
 }
 
@@ -155,6 +215,12 @@ void AutoPilot::release() {
 }
 
 void AutoPilot::step(float dt) {
+    if (FreeItemLayer* gift = findNode<FreeItemLayer>(runningScene(), [](FreeItemLayer*) { return true; })) {
+        release();
+        tapButtonIn(gift);
+        return;
+    }
+    m_ItemCooldown = std::max(0.0f, m_ItemCooldown - dt);
     VexData* data = VexData::GetInstance();
     Player* player = data->m_Player;
     if (!player || !player->alive() || GameLayer::isDie || data->m_GameState != GameState_Fight ||
@@ -175,7 +241,21 @@ void AutoPilot::step(float dt) {
         m_Finger = centre;
         if (!m_Touching) return;
     }
-    const sky::Vec2 target = chooseTarget(*player, 0.12f, m_Heading);
+    float bestScore = 0.0f;
+    const sky::Vec2 target = chooseTarget(*player, 0.12f, m_Heading, &bestScore);
+    // Cornered: a nuke clears the shots and the small craft, a sprint makes the plane untouchable.
+    if (bestScore < kPanicScore && m_ItemCooldown <= 0.0f && !data->m_IsChongCi) {
+        UseItemLayer* button = findNode<UseItemLayer>(runningScene(), [](UseItemLayer* b) {
+            return (b->getItemType() == ItemHeDan || b->getItemType() == ItemChongCi) &&
+                   UseItemLayer::OwnedCount(b->getItemType()) > 0;
+        });
+        if (button) {
+            release();  // one finger: lift it from the plane to press the button
+            tapButtonIn(button);
+            m_ItemCooldown = kItemCooldown;
+            return;
+        }
+    }
     sky::Vec2 move = target - player->getPosition();
     const float limit = kMaxSpeed * dt;
     const float length = move.length();

@@ -14,8 +14,10 @@ public:
     void release();
 
     /// Where the bot wants the plane to be next, in play-field coordinates; `heading` (a unit
-    /// vector, or zero) is the way it went last frame.
-    static sky::Vec2 chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading);
+    /// vector, or zero) is the way it went last frame; `bestScoreOut` gets how good that is
+    /// (far below zero: no escape left).
+    static sky::Vec2 chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading,
+                                  float* bestScoreOut = nullptr);
 
     /// The fastest the bot drags, in design units per second.
     static constexpr float kMaxSpeed = 840.0f;
@@ -24,4 +26,5 @@ private:
     bool m_Touching = false;
     sky::Vec2 m_Finger{};
     sky::Vec2 m_Heading{};
+    float m_ItemCooldown = 0.0f;
 };

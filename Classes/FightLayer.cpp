@@ -4,7 +4,10 @@
 #include <string>
 
 #include "Boss.h"
+#include "PauseLayer.h"
 #include "VexData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/render/Menu.h"
 
 namespace {
 
@@ -21,6 +24,12 @@ void setDigits(sky::LabelAtlas* label, int value) {
     if (label) label->setString(std::to_string(value));
 }
 
+void addSprite(sky::Node* parent, const char* frame, sky::Vec2 position) {
+    sky::Sprite* sprite = sky::Sprite::createWithSpriteFrameName(frame);
+    sprite->setPosition(position);
+    parent->addChild(sprite);
+}
+
 }  // namespace
 
 bool FightLayer::init() {
@@ -28,37 +37,72 @@ bool FightLayer::init() {
     sky::Director* director = sky::Director::getInstance();
     const sky::Size size = director->getVisibleSize();
     const sky::Vec2 origin = director->getVisibleOrigin();
+    const float w = size.width;
+    const float h = size.height;
 
-    m_GoldLabel = makeDigits(this, sky::Vec2{0.0f, 0.5f}, sky::Vec2{origin.x + 45.0f, size.height - 56.0f});
-    m_ScoreLabel = makeDigits(this, sky::Vec2{0.0f, 0.5f}, sky::Vec2{origin.x + 45.0f, size.height - 20.0f});
-    m_DistanceLabel = makeDigits(this, sky::Vec2{1.0f, 0.5f}, sky::Vec2{size.width - 70.0f, size.height - 35.0f});
+    addSprite(this, "game_02.png", sky::Vec2{80.0f, h - 40.0f});
+    addSprite(this, "game_M.png", sky::Vec2{w - 35.0f, h - 35.0f});
+    for (float x : {60.0f, 160.0f, 260.0f}) addSprite(this, "game_01.png", sky::Vec2{x, 50.0f});
 
-    m_BossHpBg = sky::Sprite::createWithSpriteFrameName("BOSS_hp01.png");
-    sky::Sprite* fill = sky::Sprite::createWithSpriteFrameName("BOSS_hp02.png");
-    m_BossHpBar = fill ? sky::ProgressTimer::create(fill) : nullptr;
-    if (m_BossHpBg && m_BossHpBar) {
-        const sky::Vec2 at{origin.x + size.width * 0.5f,
-                           origin.y + size.height - m_BossHpBg->getContentSize().height * 0.5f};
-        m_BossHpBar->setType(sky::ProgressTimer::Type::Bar);
-        m_BossHpBar->setMidpoint(sky::Vec2{0.0f, 0.5f});
-        m_BossHpBar->setBarChangeRate(sky::Vec2{1.0f, 0.0f});
-        m_BossHpBar->setPercentage(30.0f);
-        m_BossHpBg->setPosition(at);
-        m_BossHpBar->setPosition(at);
-        addChild(m_BossHpBg);
-        addChild(m_BossHpBar);
-        m_BossHpBg->setVisible(false);
-        m_BossHpBar->setVisible(false);
+    m_GoldLabel = makeDigits(this, sky::Vec2{0.0f, 0.5f}, sky::Vec2{origin.x + 45.0f, h - 56.0f});
+    m_ScoreLabel = makeDigits(this, sky::Vec2{0.0f, 0.5f}, sky::Vec2{origin.x + 45.0f, h - 20.0f});
+    // Right-aligned: the distance grows to the left of its unit sign.
+    m_DistanceLabel = makeDigits(this, sky::Vec2{1.0f, 0.5f}, sky::Vec2{w - 70.0f, h - 35.0f});
+
+    m_PauseItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("b_zanting01.png"),
+                                              sky::Sprite::createWithSpriteFrameName("b_zanting02.png"),
+                                              [this](sky::Ref* sender) { pauseCallback(sender); });
+    if (sky::Menu* menu = m_PauseItem ? sky::Menu::create({m_PauseItem}) : nullptr) {
+        m_PauseItem->setPosition(sky::Vec2{w - 60.0f, 40.0f});
+        menu->setPosition(origin);
+        addChild(menu, 1);
     } else {
-        m_BossHpBg = nullptr;
-        m_BossHpBar = nullptr;
+        m_PauseItem = nullptr;
     }
+
+    for (int i = 0; i < 3; ++i) {
+        UseItemLayer* button = UseItemLayer::create();
+        if (!button) continue;
+        button->SetItemInfo(static_cast<UseItemType>(i));
+        button->setPosition(sky::Vec2{100.0f * static_cast<float>(i) + 110.0f, 100.0f});
+        addChild(button, 100);
+        m_ItemLayers[i] = button;
+    }
+
+    buildBossBar(origin, size);
 
     sky::NotificationCenter* center = sky::NotificationCenter::getInstance();
     center->addObserver(this, &FightLayer::UpdateScore, "UpdateScore");
     center->addObserver(this, &FightLayer::UpdateMoney, "UpdateMoney");
     scheduleUpdate();
     return true;
+}
+
+void FightLayer::buildBossBar(sky::Vec2 origin, sky::Size size) {
+    m_BossHpBg = sky::Sprite::createWithSpriteFrameName("BOSS_hp01.png");
+    m_BossHpBar = sky::ProgressTimer::create(sky::Sprite::createWithSpriteFrameName("BOSS_hp02.png"));
+    if (!m_BossHpBg || !m_BossHpBar) {
+        m_BossHpBg = nullptr;
+        m_BossHpBar = nullptr;
+        return;
+    }
+    const sky::Vec2 at{origin.x + size.width * 0.5f,
+                       origin.y + size.height - m_BossHpBg->getContentSize().height * 0.5f};
+    m_BossHpBar->setType(sky::ProgressTimer::Type::Bar);
+    m_BossHpBar->setMidpoint(sky::Vec2{0.0f, 0.5f});
+    m_BossHpBar->setBarChangeRate(sky::Vec2{1.0f, 0.0f});
+    m_BossHpBar->setPercentage(30.0f);
+    m_BossHpBg->setPosition(at);
+    m_BossHpBar->setPosition(at);
+    addChild(m_BossHpBg);
+    addChild(m_BossHpBar);
+    m_BossHpBg->setVisible(false);
+    m_BossHpBar->setVisible(false);
+}
+
+UseItemLayer* FightLayer::getItemLayer(UseItemType type) const {
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < 3 ? m_ItemLayers[i] : nullptr;
 }
 
 void FightLayer::stopObserving() {
@@ -92,7 +136,7 @@ void FightLayer::UpdateBossHP() {
     if (!m_BossHpBg || !m_BossHpBar) return;
     m_BossHpBg->setVisible(false);
     m_BossHpBar->setVisible(false);
-    Boss* boss = VexData::GetInstance()->m_Boss;
+    const Boss* boss = VexData::GetInstance()->m_Boss;
     if (!boss) return;
     const int percent = BossHpPercent(boss->getHP(), boss->getHPMax());
     if (percent < 0) return;
@@ -102,5 +146,20 @@ void FightLayer::UpdateBossHP() {
 }
 
 void FightLayer::updateItemUI() {
-    // TODO(battle): the item buttons come with the full HUD.
+    for (UseItemLayer* button : m_ItemLayers)
+        if (button) button->UpdateUI();
+}
+
+void FightLayer::pauseCallback(sky::Ref* /*sender*/) {
+    sky::Node* parent = getParent();
+    if (!parent) return;
+    // Without a panel there would be no way to resume: the battle then goes on unpaused.
+    PauseLayer* panel = PauseLayer::create();
+    if (!panel) {
+        SKY_ERROR_LINE();
+        return;
+    }
+    sky::Director::getInstance()->pause();
+    sky::AudioEngine::getInstance()->pauseBackgroundMusic();
+    parent->addChild(panel, 20);
 }

@@ -8,6 +8,7 @@
 #include "Bullet.h"
 #include "Fodder.h"
 #include "GameLayer.h"
+#include "JsonUtil.h"
 #include "Player.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
@@ -236,19 +237,113 @@ void BaseController::update(float /*dt*/, Player* /*player*/) {
     }
 }
 
-// ---- YunShiController (stand-in) ----
+// ---- YunShiController ----
+
+namespace {
+constexpr const char* kLaneKeys[] = {"one", "two", "three", "four", "five", "six", "seven", "eight"};
+constexpr float kLaneCount = 5.0f;
+}  // namespace
 
 void YunShiController::clear() {
     BaseController::clear();
+    m_Drops.clear();
+}
+
+int YunShiController::patternCount() {
+    const rapidjson::Document& doc = VexData::GetInstance()->m_MeteoriteDoc;
+    return doc.IsArray() ? static_cast<int>(doc.Size()) : 0;
+}
+
+float YunShiController::laneX(int lane) {
+    sky::Director* director = sky::Director::getInstance();
+    const sky::Size size = director->getVisibleSize();
+    const float w = size.width / kLaneCount;
+    return director->getVisibleOrigin().x + w * static_cast<float>(lane) - size.width * 0.5f + w * 0.5f;
+}
+
+sky::Rect YunShiController::hitBox(const sky::Node* meteorite) {
+    // The armature draws its picture centred on the node's position whatever its anchor,
+    // so the box the player can see is centred there too.
+    const sky::Size size = meteorite->getContentSize();
+    const float w = size.width * std::fabs(meteorite->getScaleX());
+    const float h = size.height * std::fabs(meteorite->getScaleY());
+    const sky::Vec2 p = meteorite->getPosition();
+    return sky::Rect{p.x - w * 0.5f, p.y - h * 0.5f, w, h};
+}
+
+void YunShiController::CreatYunShi(int row) {
+    m_Drops.clear();
+    const rapidjson::Value* pattern =
+        row < 0 ? nullptr : JsonUtil::element(VexData::GetInstance()->m_MeteoriteDoc, static_cast<std::size_t>(row));
+    if (!pattern || !pattern->IsObject()) {
+        sky::log(sky::LogPriority::Error, "skyrend", "meteorite.json has no pattern %d", row);
+        return;
+    }
+    const float warn = VexData::GetInstance()->GetConfigData_Float(0);
+    const float wait = static_cast<float>(JsonUtil::getInt(pattern, "time"));
+    for (const char* key : kLaneKeys) {
+        const int v = JsonUtil::getInt(pattern, key);
+        if (v == 0) continue;
+        YunShiDropData drop;
+        drop.m_Lane = v - 1;
+        drop.m_WarnTime = warn;
+        drop.m_WaitTime = wait;
+        m_Drops.push_back(drop);
+    }
+}
+
+void YunShiController::showWarning(YunShiDropData& drop) {
+    drop.m_IsShown = true;
+    if (!m_Layer) return;
+    sky::Director* director = sky::Director::getInstance();
+    sky::Sprite* band = sky::Sprite::createWithSpriteFrameName("game_yunshi01.png");
+    m_Layer->addChild(band, 0);
+    band->setPosition(laneX(drop.m_Lane), director->getVisibleOrigin().y);
+    const float height = band->getContentSize().height;
+    band->setScale(1.0f, height > 0.0f ? director->getVisibleSize().height / height : 1.0f);
+    drop.m_WarnSprite = band;
+    ControllerManager::getInstance()->DelayClearMe(band, drop.m_WarnTime);
+    band->runAction(sky::RepeatForever::create(
+        sky::Sequence::create({sky::FadeOut::create(0.5f), sky::FadeIn::create(0.5f)})));
+}
+
+void YunShiController::launch(const YunShiDropData& drop) {
+    if (!m_Layer) return;
+    sky::Armature* meteorite = sky::Armature::create("30037");
+    if (!meteorite) return;
+    sky::Director* director = sky::Director::getInstance();
+    const sky::Size size = director->getVisibleSize();
+    meteorite->getAnimation()->playWithIndex(0);
+    meteorite->setPosition(laneX(drop.m_Lane), director->getVisibleOrigin().y + size.height * 0.5f + 60.0f);
+    meteorite->setAnchorPoint(sky::Vec2{0.0f, 0.0f});
+    const float w = size.width / kLaneCount;
+    meteorite->setContentSize(sky::Size{w, w});
+    AddItem(meteorite);
 }
 
 void YunShiController::update(float dt, Player* player) {
     if (!player || !player->alive()) return;
     BaseController::update(dt, player);
-}
-
-void YunShiController::CreatYunShi(int /*row*/) {
-    // TODO(battle): meteorite patterns come with the meteorite hazard.
+    const float fall = VexData::GetInstance()->GetConfigData_Float(2) * dt;
+    const sky::Rect target = player->getBoundingBox();
+    // A hurt player may clear this list (its death ends the battle): walk a snapshot.
+    sky::RefVector<sky::Node> falling = m_Items;
+    for (sky::Node* meteorite : falling) {
+        meteorite->setPositionY(meteorite->getPositionY() - fall);
+        if (!hitBox(meteorite).intersectsRect(target)) continue;
+        if (player->getProtectTime() <= 0.0f) player->hurt(1e6f);
+        return;
+    }
+    if (m_Drops.empty()) return;
+    YunShiDropData& head = m_Drops.front();
+    if (!head.m_IsShown) showWarning(head);
+    if (head.m_WarnTime > 0.0f) {
+        head.m_WarnTime -= dt;
+        if (head.m_WarnTime <= 0.0f) launch(head);
+    } else {
+        head.m_WaitTime -= dt;
+        if (head.m_WaitTime < 0.0f) m_Drops.erase(m_Drops.begin());
+    }
 }
 
 // ---- ControllerManager ----

@@ -83,12 +83,36 @@ public:
     sky::Node* m_Layer = nullptr;
 };
 
-/// The meteorites. Stand-in: it holds and culls meteorites but schedules none yet.
+/// One scheduled meteorite: its warning, then its launch, then the pause before the next.
+struct YunShiDropData {
+    int m_Lane = 0;
+    float m_WarnTime = 0.0f;
+    float m_WaitTime = 0.0f;
+    bool m_IsShown = false;
+    sky::Node* m_WarnSprite = nullptr;  // owned by the scene graph
+};
+
+/// The meteorites in flight (m_Items) and the schedule of the pattern being played.
 class YunShiController : public BaseController {
 public:
+    /// Every meteorite removed and the schedule emptied; bands already shown blink on.
     void clear() override;
     void update(float dt, Player* player) override;
+    /// Replaces the schedule with pattern `row` of "meteorite.json"; a missing pattern
+    /// leaves it empty (one log line).
     void CreatYunShi(int row);
+    /// Number of patterns in "meteorite.json" (0 when it is no array).
+    static int patternCount();
+    /// x of lane 0..4 on the play field.
+    static float laneX(int lane);
+    /// The hit box of a meteorite: its w x w square centred where its picture is drawn.
+    static sky::Rect hitBox(const sky::Node* meteorite);
+
+    std::vector<YunShiDropData> m_Drops;
+
+private:
+    void showWarning(YunShiDropData& drop);
+    void launch(const YunShiDropData& drop);
 };
 
 /// The pickup and meteorite controllers, the power-ups and the battle's effect utilities.

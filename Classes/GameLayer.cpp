@@ -7,6 +7,7 @@
 #include "Boss.h"
 #include "FightLayer.h"
 #include "Fodder.h"
+#include "FreeItemLayer.h"
 #include "GameController.h"
 #include "GameControllers.h"
 #include "Player.h"
@@ -81,8 +82,30 @@ void GameLayer::schedulePlayer() {
     if (data->m_StartChongCiTime > 0.0f) ControllerManager::getInstance()->ChongCi(data->m_StartChongCiTime);
 }
 
-void GameLayer::ShowFreeItemLayer() {
-    // TODO(battle): the first-battle gift panel.
+void GameLayer::ShowFreeItemLayer(sky::Ref* /*sender*/) {
+    FreeItemLayer* panel = FreeItemLayer::create();
+    sky::Node* parent = m_FightLayer;
+    // Without a HUD the panel still has to show, or the paused battle could never go on.
+    if (!parent) parent = sky::Director::getInstance()->getRunningScene();
+    if (!panel || !parent) {
+        sky::log(sky::LogPriority::Error, "skyrend", "the first-battle gift panel cannot be shown");
+        return;
+    }
+    parent->addChild(panel, 1000);
+    panel->SetCallFunc(this, &GameLayer::SendItemSuccess);
+    sky::Director::getInstance()->pause();
+}
+
+void GameLayer::SendItemSuccess(sky::Ref* /*sender*/) {
+    VexData* data = VexData::GetInstance();
+    data->m_HeDanCount += 1;
+    data->m_ChongCiCount += 1;
+    sky::Director::getInstance()->resume();
+    if (m_FightLayer) m_FightLayer->updateItemUI();
+    if (!data->m_FirstGodHelp) {
+        // TODO(guide): MaskingLayer::create(2) on the running scene at z-order 1000, with the
+        // engine paused again; until the guide exists the battle simply goes on.
+    }
 }
 
 void GameLayer::update(float dt) {
@@ -93,7 +116,16 @@ void GameLayer::update(float dt) {
 void GameLayer::CreatYunShi(float /*dt*/) {
     VexData* data = VexData::GetInstance();
     if (data->m_IsChongCi) return;
-    // TODO(battle): pick a pattern once the meteorite hazard exists.
+    int row = GetRandValue<int>(8);
+    if (data->m_CurLevel >= 8) {
+        const int count = YunShiController::patternCount();
+        if (count <= 8) {
+            sky::log(sky::LogPriority::Error, "skyrend", "meteorite.json has no pattern for stage 8 and later");
+            return;
+        }
+        row = 8 + GetRandValue<int>(count - 8);
+    }
+    ControllerManager::getInstance()->m_pYunShiController->CreatYunShi(row);
 }
 
 void GameLayer::BossDie(sky::Ref* /*sender*/) {

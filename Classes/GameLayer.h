@@ -20,8 +20,10 @@ public:
     /// A meteorite pattern, every 10 s.
     void CreatYunShi(float dt);
     void BossDie(sky::Ref* sender);
-    /// The first-battle gift panel; a no-op until that panel exists.
-    void ShowFreeItemLayer();
+    /// The first-battle gift panel over the HUD; the engine pauses until it is confirmed.
+    void ShowFreeItemLayer(sky::Ref* sender = nullptr);
+    /// The gift's confirm: one nuke and one sprint item, the engine resumed, the HUD redrawn.
+    void SendItemSuccess(sky::Ref* sender);
 
     Player* getBattlePlayer() const { return m_BattlePlayer; }
     bool isBossComing() const { return m_IsBossComing; }

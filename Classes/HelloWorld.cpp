@@ -84,15 +84,17 @@ void HelloWorld::dietest(float /*dt*/) {
     EndBattleOn(this);
 }
 
-void EndBattleOn(sky::Node* sceneLayer) {
+void EndBattleOn(sky::Node* sceneLayer, sky::Node* leaving) {
     VexData* data = VexData::GetInstance();
     data->m_GameState = GameState_Over;
     BulletController::reset();
     EnemyController::reset();
     ControllerManager::getInstance()->reset();
 
-    if (auto* hud = dynamic_cast<FightLayer*>(sceneLayer->getChildByTag(kHudTag))) {
-        hud->stopObserving();
+    auto* hud = dynamic_cast<FightLayer*>(sceneLayer->getChildByTag(kHudTag));
+    if (hud) hud->stopObserving();
+    if (leaving && leaving->getParent() == sceneLayer) sceneLayer->removeChild(leaving, true);
+    if (hud) {
         if (GameLayer::m_FightLayer == hud) GameLayer::m_FightLayer = nullptr;
         sceneLayer->removeChild(hud);
     }

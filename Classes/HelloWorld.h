@@ -24,5 +24,6 @@ private:
     FightLayer* m_pFightLayer = nullptr; // owned by the scene graph
 };
 
-/// Tears the battle down and opens the settlement on `sceneLayer` (shared with the revive panel).
-void EndBattleOn(sky::Node* sceneLayer);
+/// Tears the battle down and opens the settlement on `sceneLayer` (shared with the revive panel,
+/// which passes itself as `leaving` to be taken off the scene once the HUD has gone quiet).
+void EndBattleOn(sky::Node* sceneLayer, sky::Node* leaving = nullptr);

@@ -9,6 +9,8 @@
 class BattleSceneTest : public BattleTest {
 protected:
     HelloWorld* startBattle() {
+        // A returning player: the first battle's gift panel would pause the battle.
+        data_->m_FirstGodHelp = true;
         sky::Scene* scene = HelloWorld::createScene();
         EXPECT_NE(scene, nullptr);
         sky::Director::getInstance()->replaceScene(scene);

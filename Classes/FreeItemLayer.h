@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/Sky.h"
+
+/// The first-battle gift: a modal panel with one confirm button that swallows every other touch.
+class FreeItemLayer : public sky::Layer {
+public:
+    static FreeItemLayer* create() { return sky::createObject<FreeItemLayer>(); }
+
+    bool init() override;
+
+    virtual bool onTouchBegan(sky::Touch* touch, sky::Event* event);
+    virtual void onTouchMoved(sky::Touch* touch, sky::Event* event);
+    virtual void onTouchEnded(sky::Touch* touch, sky::Event* event);
+
+    /// Runs `(target->*selector)(button)` on confirm; the panel does not own `target`.
+    template <class T>
+    void SetCallFunc(T* target, void (T::*selector)(sky::Ref*)) {
+        m_Callback = target && selector
+                         ? std::function<void(sky::Ref*)>(
+                               [target, selector](sky::Ref* sender) { (target->*selector)(sender); })
+                         : nullptr;
+    }
+
+    /// The confirm button: the panel leaves, then the callback runs.
+    void menuCallback(sky::Ref* sender);
+
+private:
+    std::function<void(sky::Ref*)> m_Callback;
+};
