@@ -165,9 +165,8 @@ void Boss::dying() {
 }
 
 void Boss::dead() {
-    // TODO(battle): createOrGet's lifetime reference on a boss that leaves for good is never
-    // released nor reachable, so LeakSanitizer reports it at exit; a static list holding the
-    // lifetime references would keep it reachable.
+    // The boss leaves every list here; the enemy controller's list of every craft ever made keeps
+    // it alive (and reachable) for the rest of the process.
     sky::RefPtr<Boss> keep(this);
     const double factor = StageFactor(_data.DropPower);
     const int gold = ToGameInt(static_cast<float>(ToGameInt(_data.TradeGold)) * factor);
