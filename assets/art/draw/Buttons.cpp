@@ -43,10 +43,10 @@ void pauseButton(cairo_t* cr, double w, double h, bool pressed) {
 void addButtons(artgen::Catalog& c) {
   const std::string ui1 = "UI/plane_01.plist", ui2 = "UI/plane_02.plist";
   pair(c, ui1, "s_jiku", 164, 80, kBlue, "HANGAR");
-  pair(c, ui1, "b_shop", 164, 80, kOrange, "SHOP");
+  pair(c, ui1, "b_shop", 136, 80, kOrange, "SHOP");  // fits at x = 70 and W - 70 on the results screen
   pair(c, ui1, "s_shezhi", 164, 80, kTeal, "SETTINGS");
   pair(c, ui1, "return_", 150, 66, kBlue, "BACK");
-  pair(c, ui1, "b_shouye", 164, 80, kBlue, "HOME");
+  pair(c, ui1, "b_shouye", 136, 80, kBlue, "HOME");
   pair(c, ui1, "b_chongxinkaishi", 300, 100, kGreen, "RESTART");
   pair(c, ui1, "b_goumai", 132, 72, kOrange, "BUY");
   pair(c, ui1, "c_xuanze", 280, 88, kGreen, "CONFIRM");
