@@ -78,9 +78,8 @@ void UseItemLayer::UseItem(sky::Ref* /*sender*/) {
 
     int& owned = m_ItemType == ItemHeDan ? data->m_HeDanCount : data->m_ChongCiCount;
     if (owned <= 0) return;
+    // Memory only: the next whole-profile save stores it (no disk flush in the middle of a fight).
     --owned;
-    // Saved at once, so closing the app mid-battle cannot give the item back.
-    data->SaveData();
 
     ControllerManager* manager = ControllerManager::getInstance();
     if (m_ItemType == ItemHeDan) {

@@ -182,6 +182,8 @@ TEST_F(HudTest, ItemButtonsSpendAndFireOnlyWhatTheyMay) {
         data_->m_IsChongCi = c.sprinting;
         data_->m_ChongCiTime = c.sprinting ? 5.0f : 0.0f;
         sky::AudioEngine::getInstance()->clearRequests();
+        const char* key = c.type == ItemHeDan ? "m_HeDanCount" : "m_ChongCiCount";
+        const int storedBefore = sky::KeyValueStore::getInstance()->getIntegerForKey(key, -100);
 
         tap(faceOf(c.type));
         EXPECT_EQ(owned, c.ownedAfter);
@@ -190,12 +192,8 @@ TEST_F(HudTest, ItemButtonsSpendAndFireOnlyWhatTheyMay) {
             EXPECT_EQ(data_->m_IsChongCi, c.fires || c.sprinting);
             EXPECT_FLOAT_EQ(data_->m_ChongCiTime, c.sprinting ? 5.0f : c.fires ? 2.0f : 0.0f);
         }
-        if (c.ownedAfter != c.owned) {
-            EXPECT_EQ(sky::KeyValueStore::getInstance()->getIntegerForKey(
-                          c.type == ItemHeDan ? "m_HeDanCount" : "m_ChongCiCount", -100),
-                      c.ownedAfter)
-                << "a spent item is saved at once";
-        }
+        EXPECT_EQ(sky::KeyValueStore::getInstance()->getIntegerForKey(key, -100), storedBefore)
+            << "a spent item reaches the store with the next whole-profile save";
         frames(1);
         EXPECT_EQ(text(hud_->getItemLayer(c.type)->getCountLabel()), std::to_string(c.ownedAfter));
 
