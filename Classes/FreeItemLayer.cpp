@@ -1,5 +1,6 @@
 #include "FreeItemLayer.h"
 
+#include "PanelTouches.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
@@ -34,13 +35,7 @@ bool FreeItemLayer::init() {
         }
     }
 
-    sky::EventListenerTouchOneByOne* listener = sky::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](sky::Touch* t, sky::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](sky::Touch* t, sky::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](sky::Touch* t, sky::Event* e) { onTouchEnded(t, e); };
-    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                               this);
+    ListenToTouches(this);
     return true;
 }
 

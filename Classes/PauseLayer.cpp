@@ -4,6 +4,7 @@
 #include "GameControllers.h"
 #include "GameLayer.h"
 #include "MainMenuScene.h"
+#include "PanelTouches.h"
 #include "Player.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
@@ -44,12 +45,7 @@ bool PauseLayer::init() {
         addChild(menu, 1);
     }
 
-    sky::EventListenerTouchOneByOne* listener = sky::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](sky::Touch* t, sky::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](sky::Touch* t, sky::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](sky::Touch* t, sky::Event* e) { onTouchEnded(t, e); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ListenToTouches(this);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "GameControllers.h"
 #include "HelloWorld.h"
+#include "PanelTouches.h"
 #include "VexData.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
@@ -47,12 +48,7 @@ bool RebornLayer::init() {
     m_Bar->runAction(sky::Sequence::create(
         {sky::ProgressTo::create(kCountdownSeconds, 0.0f), sky::CallFunc::create([this] { rebornEnd(); })}));
 
-    sky::EventListenerTouchOneByOne* listener = sky::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](sky::Touch* t, sky::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](sky::Touch* t, sky::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](sky::Touch* t, sky::Event* e) { onTouchEnded(t, e); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ListenToTouches(this);
     return true;
 }
 
