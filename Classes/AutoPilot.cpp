@@ -10,6 +10,7 @@
 #include "GameControllers.h"
 #include "GameLayer.h"
 #include "ItemGold.h"
+#include "MaskingLayer.h"
 #include "UseItemLayer.h"
 #include "Player.h"
 #include "VexData.h"
@@ -218,6 +219,16 @@ void AutoPilot::step(float dt) {
     if (FreeItemLayer* gift = findNode<FreeItemLayer>(runningScene(), [](FreeItemLayer*) { return true; })) {
         release();
         tapButtonIn(gift);
+        return;
+    }
+    // After the gift the item-button guide pauses the battle until its hole is tapped.
+    if (MaskingLayer* guide =
+            findNode<MaskingLayer>(runningScene(), [](MaskingLayer* g) { return g->getKind() == 2; })) {
+        release();
+        const sky::Rect hole = guide->getTouchArea();
+        const sky::Vec2 at{hole.getMidX(), hole.getMidY()};
+        sky::injectTouch(sky::InjectedTouch::Down, at.x, at.y);
+        sky::injectTouch(sky::InjectedTouch::Up, at.x, at.y);
         return;
     }
     m_ItemCooldown = std::max(0.0f, m_ItemCooldown - dt);

@@ -10,6 +10,7 @@
 #include "FreeItemLayer.h"
 #include "GameController.h"
 #include "GameControllers.h"
+#include "MaskingLayer.h"
 #include "Player.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
@@ -103,8 +104,15 @@ void GameLayer::SendItemSuccess(sky::Ref* /*sender*/) {
     sky::Director::getInstance()->resume();
     if (m_FightLayer) m_FightLayer->updateItemUI();
     if (!data->m_FirstGodHelp) {
-        // TODO(guide): MaskingLayer::create(2) on the running scene at z-order 1000, with the
-        // engine paused again; until the guide exists the battle simply goes on.
+        sky::Scene* scene = sky::Director::getInstance()->getRunningScene();
+        MaskingLayer* guide = MaskingLayer::create(2);
+        // Pausing without an overlay to resume it would freeze the battle for good.
+        if (!scene || !guide) {
+            SKY_ERROR_LINE();
+            return;
+        }
+        scene->addChild(guide, 1000);
+        sky::Director::getInstance()->pause();
     }
 }
 

@@ -10,6 +10,8 @@
 #include "Bullet.h"
 #include "GameControllers.h"
 #include "MainMenuScene.h"
+#include "MaskingLayer.h"
+#include "PanelTouches.h"
 #include "ShopLayer.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
@@ -65,8 +67,7 @@ bool GameOverLayer::init() {
     VexData* data = VexData::GetInstance();
 
     if (!data->m_FirstGodHelp) {
-        // TODO(guide): add MaskingLayer::create(1) at z-order 1000 (it highlights the restart
-        // button). Until it exists a first-time player uses the buttons directly.
+        if (MaskingLayer* guide = MaskingLayer::create(1)) addChild(guide, 1000);
     }
 
     sky::Sprite* panel = sky::Sprite::createWithSpriteFrameName("settlement01.png");
@@ -100,12 +101,7 @@ bool GameOverLayer::init() {
         addChild(menu);
     }
 
-    sky::EventListenerTouchOneByOne* listener = sky::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](sky::Touch* t, sky::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](sky::Touch* t, sky::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](sky::Touch* t, sky::Event* e) { onTouchEnded(t, e); };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ListenToTouches(this);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ChooseLayer.h"
 #include "MainMenuScene.h"
+#include "MaskingLayer.h"
 #include "SettingLayer.h"
 #include "ShopLayer.h"
 #include "VexData.h"
@@ -37,8 +38,7 @@ sky::Animate* flameAnimation() {
 bool MainLayer::init() {
     if (!sky::Layer::init()) return false;
     if (!VexData::GetInstance()->m_FirstGodHelp) {
-        // TODO(menu): add the first-time guide, MaskingLayer::create(0) at z-order 1000, once
-        // the guide overlay exists.
+        if (MaskingLayer* guide = MaskingLayer::create(0)) addChild(guide, 1000);
     }
     addArtwork();
     addButtons();

@@ -9,6 +9,7 @@
 #include "HelloWorld.h"
 #include "MainLayer.h"
 #include "MainMenuScene.h"
+#include "MaskingLayer.h"
 #include "PlaneData.h"
 #include "VexData.h"
 #include "engine/render/Label.h"
@@ -124,9 +125,9 @@ bool ShopLayer::init() {
     if (!data->m_FirstGodHelp && data->m_FirstShopHelp) {
         data->m_FirstShopHelp = false;
         data->SaveData();
-        // TODO(guide): addChild(MaskingLayer::create(4), 1000) over the restart button.
+        if (MaskingLayer* guide = MaskingLayer::create(4)) addChild(guide, 1000);
     } else if (!data->m_FirstGodHelp) {
-        // TODO(guide): addChild(MaskingLayer::create(3), 1000) over the details panel.
+        if (MaskingLayer* guide = MaskingLayer::create(3)) addChild(guide, 1000);
         // Memory only: it reaches storage with the next save.
         data->m_FirstGodHelp = true;
     }

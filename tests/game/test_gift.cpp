@@ -1,5 +1,6 @@
 #include "FightLayer.h"
 #include "FreeItemLayer.h"
+#include "MaskingLayer.h"
 #include "engine/render/LayerColor.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
@@ -33,6 +34,7 @@ protected:
     }
 
     static constexpr sky::Vec2 kConfirm{320.0f, 280.0f};
+    static constexpr sky::Vec2 kGuideHole{160.0f, 50.0f};
     FightLayer* hud_ = nullptr;
 };
 
@@ -89,7 +91,14 @@ TEST_F(GiftTest, ConfirmGrantsOneNukeAndOneSprintAndTheBattleGoesOn) {
     EXPECT_EQ(countShown(ItemHeDan), "3");
     EXPECT_EQ(countShown(ItemChongCi), "1");
     EXPECT_EQ(sky::KeyValueStore::getInstance()->getIntegerForKey("m_HeDanCount", -1), saved);
-    // The item-button guide is not there yet: the battle must not stay paused waiting for it.
+    // The item-button guide holds the battle until its hole is tapped.
+    std::vector<MaskingLayer*> guides = findAll<MaskingLayer>();
+    ASSERT_EQ(guides.size(), 1u);
+    EXPECT_EQ(guides[0]->getKind(), 2);
+    EXPECT_EQ(guides[0]->getParent(), runningScene());
+    EXPECT_EQ(guides[0]->getLocalZOrder(), 1000);
+    EXPECT_TRUE(sky::Director::getInstance()->isPaused());
+    tap(kGuideHole);
     EXPECT_FALSE(sky::Director::getInstance()->isPaused());
     const sky::Vec2 before = player_->getPosition();
     player_->runAction(sky::MoveBy::create(0.1f, sky::Vec2{50.0f, 0.0f}));
@@ -105,6 +114,7 @@ TEST_F(GiftTest, OnlyAFirstTimePlayerIsOfferedTheGift) {
         EXPECT_EQ(panel() != nullptr, !helped);
         EXPECT_EQ(sky::Director::getInstance()->isPaused(), !helped);
         if (FreeItemLayer* gift = panel()) gift->menuCallback(nullptr);
+        if (!helped) tap(kGuideHole);
         layer_->unschedule(&GameLayer::CreatYunShi);
         player_->unscheduleUpdate();
     }
@@ -117,6 +127,7 @@ TEST_F(GiftTest, WithoutAHudThePanelGoesOnTheSceneSoItCanStillBeConfirmed) {
     EXPECT_EQ(panel()->getParent(), scene_);
     tap(kConfirm);
     EXPECT_EQ(panel(), nullptr);
+    tap(kGuideHole);
     EXPECT_FALSE(sky::Director::getInstance()->isPaused());
     EXPECT_EQ(data_->m_ChongCiCount, 1);
 }

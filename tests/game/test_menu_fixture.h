@@ -20,6 +20,8 @@ protected:
         VexData::DestroyInstance();
         recordAudio();
         loadBattleResources();
+        // The first-time guide would take every touch; its own tests bring it back.
+        VexData::GetInstance()->m_FirstGodHelp = true;
     }
     void TearDown() override {
         VexData::DestroyInstance();
