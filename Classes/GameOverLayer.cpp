@@ -47,15 +47,7 @@ void emptyBattleLists() {
 }  // namespace
 
 GameOverLayer* GameOverLayer::create(int kind) {
-    auto* layer = new (std::nothrow) GameOverLayer();
-    if (!layer) return nullptr;
-    layer->m_Kind = kind;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return sky::createObjectPrepared<GameOverLayer>([kind](GameOverLayer& layer) { layer.m_Kind = kind; });
 }
 
 bool GameOverLayer::init() {

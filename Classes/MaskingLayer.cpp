@@ -63,15 +63,7 @@ void replaceByShop(sky::Node* screen) {
 }  // namespace
 
 MaskingLayer* MaskingLayer::create(int kind) {
-    auto* layer = new (std::nothrow) MaskingLayer();
-    if (!layer) return nullptr;
-    layer->m_Kind = kind;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return sky::createObjectPrepared<MaskingLayer>([kind](MaskingLayer& layer) { layer.m_Kind = kind; });
 }
 
 bool MaskingLayer::init() {

@@ -17,4 +17,19 @@ T* createObject(Args&&... args) {
     return nullptr;
 }
 
+/// The same, for classes whose plain init() needs a value set first (a kind given to create()):
+/// `prepare(obj)` runs between construction and init().
+template <class T, class Prepare>
+T* createObjectPrepared(Prepare&& prepare) {
+    T* obj = new (std::nothrow) T();
+    if (!obj) return nullptr;
+    prepare(*obj);
+    if (obj->init()) {
+        obj->autorelease();
+        return obj;
+    }
+    delete obj;
+    return nullptr;
+}
+
 }  // namespace sky

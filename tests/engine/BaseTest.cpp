@@ -30,6 +30,12 @@ struct Picky : Node {
     bool init(bool ok) { return ok; }
 };
 
+// init() reads what create() set before it, as a panel built for one "kind" does.
+struct Kinded : Node {
+    int kind = -1;
+    bool init() override { return kind >= 0; }
+};
+
 }  // namespace
 
 TEST_F(Base, AutoreleaseAndRefVectorOwnership) {
@@ -63,6 +69,13 @@ TEST_F(Base, CreateObjectDeletesOnFailedInit) {
     Picky* p = createObject<Picky>(true);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(AutoreleasePool::getInstance().contains(p));
+
+    EXPECT_EQ(createObjectPrepared<Kinded>([](Kinded& k) { k.kind = -3; }), nullptr);
+    EXPECT_EQ(Ref::getLiveCount(), before + 1);
+    Kinded* k = createObjectPrepared<Kinded>([](Kinded& n) { n.kind = 2; });
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->kind, 2);
+    EXPECT_TRUE(AutoreleasePool::getInstance().contains(k));
 }
 
 TEST_F(Base, RetainAfterTheLastReleaseIsCaught) {
