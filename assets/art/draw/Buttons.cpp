@@ -57,7 +57,7 @@ void addButtons(artgen::Catalog& c) {
            [state](cairo_t* cr, double w, double h) { drawButton(cr, w, h, kGreen, "GET IT!", state == 2); });
 
   // The shop's inactive third slot: a greyed button with a lock.
-  c.frame(ui1, "b_dongjie.png", 164, 80, [](cairo_t* cr, double w, double h) {
+  c.frame(ui1, "b_dongjie.png", 136, 80, [](cairo_t* cr, double w, double h) {
     drawButton(cr, w, h, hex(0x7A8194), "", true);
     const double cx = w / 2, cy = h / 2;
     cairo_new_path(cr);
