@@ -134,8 +134,7 @@ void shopDetails(cairo_t* cr, double w, double h) {
   fillAndOutline(cr, 3, hex(0x8FD3FF));
   caption(cr, "PRICE", 225, 46, 18);
   drawWell(cr, 155, 64, 140, 32);
-  roundRect(cr, 196, 150, 60, 4, 2);
-  drawWell(cr, 300, 36, 178, 130);
+  // The description is drawn over the open area right of the preview, so it has no box to miss.
 }
 
 // Goods panel, 600 x 330, centred at (W/2, H/2 - 45): eight slots, the goods in the first six.
