@@ -10,6 +10,7 @@
 #include "GameController.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
+#include "HelloWorld.h"
 #include "ItemGold.h"
 #include "Player.h"
 #include "VexData.h"
@@ -20,6 +21,30 @@
 // starts more. Enemies stand still (configuration value 45 is 0).
 class BattleTest : public FieldTest {
 protected:
+    // A new battle scene running from the next frame on; its HelloWorld layer.
+    HelloWorld* runBattleScene() {
+        sky::Scene* scene = HelloWorld::createScene();
+        EXPECT_NE(scene, nullptr);
+        sky::Director::getInstance()->replaceScene(scene);
+        frames(1);
+        auto* root = dynamic_cast<HelloWorld*>(scene->getChildByTag(100));
+        EXPECT_NE(root, nullptr);
+        return root;
+    }
+
+    // Kills the battle's player with an unprotected hit.
+    void shootDown() {
+        Player* player = data_->m_Player;
+        ASSERT_NE(player, nullptr);
+        // Inside the bullets' rectangle, whatever is left of the fly-in.
+        player->stopAllActions();
+        player->setPosition(sky::Vec2{0.0f, -250.0f});
+        player->setProtectTime(0.0f);
+        BulletController::spawnBullet(2, player->getPosition(), {});
+        frames(1);
+        ASSERT_FALSE(player->alive());
+    }
+
     void SetUp() override {
         FieldTest::SetUp();
         writeTables({});
@@ -46,19 +71,6 @@ protected:
         EngineFixture::TearDown();
     }
 
-    // Every list emptied and every pooled craft freed, so no test meets another's craft.
-    static void drainControllers() {
-        BulletController::reset();
-        EnemyController::reset();
-        EnemyController::recycleShowCase();
-        ControllerManager::getInstance()->reset();
-        for (sky::RefVector<AirCraft>* pool : {&EnemyController::_fodderPool, &EnemyController::_fodderLPool,
-                                               &EnemyController::_bigDudePool, &EnemyController::_bossPool}) {
-            for (AirCraft* craft : *pool) craft->cleanup();
-            pool->clear();
-        }
-        EnemyController::_everyCraft.clear();
-    }
 
     // Rows 0 small craft, 1 heavy craft, 2 boss, 3 the player (one hit point).
     void writeTables(std::map<unsigned, double> config) {

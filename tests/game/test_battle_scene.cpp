@@ -11,37 +11,12 @@ protected:
     HelloWorld* startBattle() {
         // A returning player: the first battle's gift panel would pause the battle.
         data_->m_FirstGodHelp = true;
-        sky::Scene* scene = HelloWorld::createScene();
-        EXPECT_NE(scene, nullptr);
-        sky::Director::getInstance()->replaceScene(scene);
-        frames(1);
-        auto* root = dynamic_cast<HelloWorld*>(scene->getChildByTag(100));
-        EXPECT_NE(root, nullptr);
-        return root;
+        return runBattleScene();
     }
 
     static GameLayer* fieldOf(HelloWorld* root) { return dynamic_cast<GameLayer*>(root->getChildByTag(123)); }
 
-    template <class T>
-    static std::vector<T*> childrenOf(sky::Node* node) {
-        std::vector<T*> out;
-        for (sky::Node* child : node->getChildren())
-            if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
-        return out;
-    }
 
-    // Kills the battle's player with an unprotected hit.
-    void shootDown() {
-        Player* player = data_->m_Player;
-        ASSERT_NE(player, nullptr);
-        // Inside the bullets' rectangle, whatever is left of the fly-in.
-        player->stopAllActions();
-        player->setPosition(sky::Vec2{0.0f, -250.0f});
-        player->setProtectTime(0.0f);
-        BulletController::spawnBullet(2, player->getPosition(), {});
-        frames(1);
-        ASSERT_FALSE(player->alive());
-    }
 };
 
 TEST_F(BattleSceneTest, TheSceneStacksItsLayers) {

@@ -4,9 +4,12 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AirCraft.h"
+#include "GameControllers.h"
 #include "GameLayer.h"
 #include "support/EngineFixture.h"
 #include "engine/Sky.h"
@@ -49,6 +52,28 @@ protected:
         sky::FileUtils::getInstance()->setResourceRoot(res_.string());
         sky::AudioEngine::getInstance()->useRecordingBackend();
         GameLayer::isDie = false;
+    }
+
+    // Every list emptied and every pooled craft freed, so no test meets another's craft.
+    static void drainControllers() {
+        BulletController::reset();
+        EnemyController::reset();
+        EnemyController::recycleShowCase();
+        ControllerManager::getInstance()->reset();
+        for (sky::RefVector<AirCraft>* pool : {&EnemyController::_fodderPool, &EnemyController::_fodderLPool,
+                                               &EnemyController::_bigDudePool, &EnemyController::_bossPool}) {
+            for (AirCraft* craft : *pool) craft->cleanup();
+            pool->clear();
+        }
+        EnemyController::_everyCraft.clear();
+    }
+
+    template <class T>
+    static std::vector<T*> childrenOf(sky::Node* node) {
+        std::vector<T*> out;
+        for (sky::Node* child : node->getChildren())
+            if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
+        return out;
     }
 
     // Runs the flash layer and the field in a new scene.

@@ -43,27 +43,10 @@ protected:
     }
 
     HelloWorld* startBattle() {
-        sky::Scene* scene = HelloWorld::createScene();
-        EXPECT_NE(scene, nullptr);
-        sky::Director::getInstance()->replaceScene(scene);
-        frames(1);
-        auto* root = dynamic_cast<HelloWorld*>(scene->getChildByTag(100));
-        EXPECT_NE(root, nullptr);
-        root_ = root;
-        return root;
+        root_ = runBattleScene();
+        return root_;
     }
 
-    // An unprotected hit on the battle's player.
-    void shootDown() {
-        Player* player = data_->m_Player;
-        ASSERT_NE(player, nullptr);
-        player->stopAllActions();
-        player->setPosition(sky::Vec2{0.0f, -250.0f});
-        player->setProtectTime(0.0f);
-        BulletController::spawnBullet(2, player->getPosition(), {});
-        frames(1);
-        ASSERT_FALSE(player->alive());
-    }
 
     // A battle ended without revive items: the settlement is up, its numbers not yet shown.
     GameOverLayer* settle(int distance, int score, int gold) {

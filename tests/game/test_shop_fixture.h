@@ -59,19 +59,6 @@ protected:
         return data_;
     }
 
-    // Battles leave craft in process-wide lists and pools; no test may meet another's.
-    static void drainControllers() {
-        BulletController::reset();
-        EnemyController::reset();
-        EnemyController::recycleShowCase();
-        ControllerManager::getInstance()->reset();
-        for (sky::RefVector<AirCraft>* pool : {&EnemyController::_fodderPool, &EnemyController::_fodderLPool,
-                                               &EnemyController::_bigDudePool, &EnemyController::_bossPool}) {
-            for (AirCraft* craft : *pool) craft->cleanup();
-            pool->clear();
-        }
-        EnemyController::_everyCraft.clear();
-    }
 
     // Presses a button through the screen and waits out its press animation.
     void press(sky::Node* item) {
@@ -82,13 +69,6 @@ protected:
 
     static std::string text(sky::LabelAtlas* label) { return label ? label->getString() : "<none>"; }
 
-    template <class T>
-    static std::vector<T*> childrenOf(sky::Node* node) {
-        std::vector<T*> out;
-        for (sky::Node* child : node->getChildren())
-            if (auto* t = dynamic_cast<T*>(child)) out.push_back(t);
-        return out;
-    }
 
     void put(const std::string& name, const std::string& content) {
         std::ofstream(res_ / name, std::ios::binary) << content;
