@@ -1,5 +1,7 @@
 #include "engine/base/FileUtils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -40,6 +42,10 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
+    return getDataFromFile(name, SIZE_MAX);
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name, size_t maxBytes) const {
     std::string path = fullPathForFilename(name);
     std::ifstream in;
     if (!path.empty()) in.open(path, std::ios::binary);
@@ -52,8 +58,9 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) c
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
     if (size <= 0) return {};
-    std::vector<unsigned char> data(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(data.data()), size);
+    const size_t wanted = std::min(static_cast<size_t>(size), maxBytes);
+    std::vector<unsigned char> data(wanted);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(wanted));
     data.resize(static_cast<size_t>(in.gcount()));
     return data;
 }

@@ -19,7 +19,10 @@ public:
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     /// Whole file; empty plus the line "file not found: <name>" when missing or unreadable.
+    /// Reading is safe from any thread once the resource root is set.
     std::vector<unsigned char> getDataFromFile(const std::string& name) const;
+    /// At most the first `maxBytes` bytes (a header), with the same missing-file rule.
+    std::vector<unsigned char> getDataFromFile(const std::string& name, size_t maxBytes) const;
     std::string getStringFromFile(const std::string& name) const;
     /// The folder the game may write to (the key-value store's folder), with a trailing '/'.
     std::string getWritablePath() const;

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 #ifdef __ANDROID__
@@ -58,6 +59,9 @@ void log(LogPriority priority, const char* tag, const char* fmt, ...) {
         text.assign(big.data(), static_cast<size_t>(n));
     }
     va_end(copy);
+    // Workers log too; lines go out one at a time (recursive: a sink may log).
+    static std::recursive_mutex lineLock;
+    std::lock_guard lock(lineLock);
     if (sink()) {
         sink()(priority, tag ? tag : "", text);
     } else {
