@@ -1,45 +1,79 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/ImageCodec.h"
 
 namespace sky {
 
+void Image::prepareDecoders() { imageCodec(); }
+
+bool Image::hasDecoders() { return imageCodec() != nullptr; }
+
 bool Image::decode(const std::vector<unsigned char>& bytes) {
     if (bytes.empty()) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!rw) return false;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
-    if (!loaded) return false;
-    Image out(loaded->w, loaded->h);
-    // Convert straight into our buffer: a full-screen picture is megabytes, and every extra copy
-    // shows in the start-up time. Palette formats need a surface conversion first.
-    bool ok = false;
-    SDL_LockSurface(loaded);
-    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
-        ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
-                               SDL_PIXELFORMAT_RGBA32, out.data(), loaded->w * 4) == 0;
+    ImageCodec* codec = imageCodec();
+    std::string error;
+    return codec && codec->decode(bytes.data(), bytes.size(), *this, error);
+}
+
+namespace {
+
+unsigned bigEndian(const unsigned char* p, int n) {
+    unsigned v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+// Larger than any texture a phone takes; a header claiming more is broken (and its checker would
+// not fit in memory).
+constexpr unsigned kMaxSide = 16384;
+
+bool isJpegFrameMarker(unsigned char m) {
+    // SOF0..SOF15, except DHT (C4), JPG (C8) and DAC (CC), which share the range.
+    return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+}
+
+}  // namespace
+
+bool Image::probeSize(const std::vector<unsigned char>& b, int& width, int& height) {
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const size_t n = b.size();
+    if (n >= 24 && std::memcmp(b.data(), png, 8) == 0 && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
+        const unsigned w = bigEndian(&b[16], 4), h = bigEndian(&b[20], 4);
+        if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+        width = int(w);
+        height = int(h);
+        return true;
     }
-    SDL_UnlockSurface(loaded);
-    if (!ok) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        if (rgba) {
-            SDL_LockSurface(rgba);
-            for (int y = 0; y < rgba->h; ++y)
-                std::memcpy(out.pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                            size_t(rgba->w) * 4);
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
-            ok = true;
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    size_t i = 2;
+    while (i + 4 <= n) {
+        if (b[i] != 0xFF) return false;
+        const unsigned char marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
         }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false;  // image ended or data began: no frame
+        const size_t length = bigEndian(&b[i + 2], 2);
+        if (length < 2) return false;
+        if (isJpegFrameMarker(marker)) {
+            if (i + 9 > n || length < 7) return false;
+            const unsigned h = bigEndian(&b[i + 5], 2), w = bigEndian(&b[i + 7], 2);
+            if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+            width = int(w);
+            height = int(h);
+            return true;
+        }
+        i += 2 + length;
     }
-    SDL_FreeSurface(loaded);
-    if (ok) *this = std::move(out);
-    return ok;
+    return false;
 }
 
 bool Image::savePng(const std::string& path) const {
@@ -47,18 +81,17 @@ bool Image::savePng(const std::string& path) const {
         log(LogPriority::Error, "skyrend", "cannot save an empty image to %s", path.c_str());
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(data()), width_, height_, 32,
-                                                        width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    bool ok = s && IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log(LogPriority::Error, "skyrend", "cannot write %s: %s", path.c_str(), SDL_GetError());
-    if (s) SDL_FreeSurface(s);
+    ImageCodec* codec = imageCodec();
+    std::string error = "no picture module";
+    const bool ok = codec && codec->savePng(*this, path, error);
+    if (!ok) log(LogPriority::Error, "skyrend", "cannot write %s: %s", path.c_str(), error.c_str());
     return ok;
 }
 
-Image Image::placeholder() {
-    Image img(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
+Image Image::placeholder(int width, int height) {
+    Image img(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
             uint8_t* p = img.pixel(x, y);
             bool magenta = ((x / 8) + (y / 8)) % 2 == 0;
             p[0] = magenta ? 255 : 0;

@@ -12,13 +12,23 @@ public:
     Image() = default;
     Image(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
 
-    /// Decodes PNG or JPG bytes. False (and the image stays empty) when the data is not an image.
+    /// Loads the decoders' module now (it loads on the first decode otherwise).
+    static void prepareDecoders();
+    /// False when the decoders' module could not be loaded (that was logged once; pictures then
+    /// fail to decode without a line each).
+    static bool hasDecoders();
+    /// Decodes PNG or JPG bytes; safe on any thread. False (and the image stays empty) when the data is not an image.
     bool decode(const std::vector<unsigned char>& bytes);
     /// Writes a PNG file; false with one log line on failure.
     bool savePng(const std::string& path) const;
 
-    /// The 32 x 32 magenta and black checker drawn for missing pictures.
-    static Image placeholder();
+    /// The width and height a PNG or JPEG header gives, without decoding; false for anything else
+    /// or a header cut short, and for sides over 16384 (no texture is that large).
+    static bool probeSize(const std::vector<unsigned char>& bytes, int& width, int& height);
+
+    /// The magenta and black checker (8-pixel squares) drawn for missing pictures; 32 x 32 unless
+    /// a picture of known size could not be decoded.
+    static Image placeholder(int width = 32, int height = 32);
 
     int width() const { return width_; }
     int height() const { return height_; }

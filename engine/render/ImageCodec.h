@@ -1,0 +1,31 @@
+#pragma once
+// The picture decoders (SDL_image and the libraries under it) are a module of their own: mapping
+// them costs a few milliseconds that a start-up should spend drawing, so a worker loads them
+// while the first scene is being built.
+
+#include <cstddef>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace sky {
+
+class ImageCodec {
+public:
+    virtual ~ImageCodec() = default;
+    /// PNG or JPG bytes to RGBA pixels; false with `error` set. Safe on any thread.
+    virtual bool decode(const unsigned char* bytes, size_t size, Image& out, std::string& error) = 0;
+    /// Writes a PNG file; false with `error` set.
+    virtual bool savePng(const Image& image, const std::string& path, std::string& error) = 0;
+};
+
+/// The module's one entry point: the codec, set up; `warning` tells of decoders it lacks.
+using ImageCodecOpen = ImageCodec* (*)(std::string& warning);
+inline constexpr const char* kImageModuleFile = "libskyrend_image.so";
+inline constexpr const char* kImageCodecEntry = "skyrend_open_image_codec";
+
+/// The codec, loading its module on the first call (from any thread; other callers wait for
+/// it). Null after one log line when the module cannot be loaded: pictures show the placeholder.
+ImageCodec* imageCodec();
+
+}  // namespace sky
