@@ -86,6 +86,14 @@ public:
     /// The eye distance of the perspective camera (design height / 2 / tan 30 degrees), set by beginFrame.
     float getEyeDistance() const { return eye_; }
 
+    /// On (the default): a picture still decoding is waited for when drawn, so every frame is
+    /// complete. Off: it is left out until its pixels are there (a window's first frames).
+    void setWaitsForPictures(bool on) { waitsForPictures_ = on; }
+    bool waitsForPictures() const { return waitsForPictures_; }
+    /// Pictures left out of the current or last frame because they were still decoding.
+    int picturesNotReady() const { return picturesNotReady_; }
+    void notePictureNotReady() { ++picturesNotReady_; }
+
     /// The last finished frame as RGBA rows (top row first). False when the backend has no pixels.
     virtual bool readPixels(Image& out) { return false; }
 
@@ -95,11 +103,16 @@ public:
 protected:
     void setEyeDistance(float z) { eye_ = z; }
     void countDrawCall(int n = 1) { drawCalls_ += n; }
-    void resetDrawCalls() { drawCalls_ = 0; }
+    void resetDrawCalls() {
+        drawCalls_ = 0;
+        picturesNotReady_ = 0;
+    }
 
 private:
     uint64_t id_;
     bool culling_ = false;
+    bool waitsForPictures_ = true;
+    int picturesNotReady_ = 0;
     float eye_ = 0;
     int drawCalls_ = 0;
 };

@@ -52,15 +52,17 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
                                                  : folderOf(plist) + atlas->textureFileName;
     }
     Texture2D* texture = TextureCache::getInstance()->addImage(texFile);
+    // Only a missing picture has no size to check frames against; one still decoding has its own.
+    const bool sizeless = texture == Texture2D::placeholder();
     for (const auto& f : atlas->frames) {
         Rect r = f.rect;
-        if (!texture->isPlaceholder() &&
+        if (!sizeless &&
             (r.getMaxX() > float(texture->getPixelsWide()) || r.getMaxY() > float(texture->getPixelsHigh()))) {
             SKY_LOGE("atlas %s: frame %s lies outside its %dx%d texture", plist.c_str(), f.name.c_str(),
                      texture->getPixelsWide(), texture->getPixelsHigh());
             r = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
         }
-        if (texture->isPlaceholder()) r = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+        if (sizeless) r = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
         frames_[f.name] = SpriteFrame::createWithTexture(texture, r, f.name);
     }
     loadedFiles_.insert(plist);

@@ -1,6 +1,8 @@
 #pragma once
 // A picture: its size is always known (even with no renderer); the backend copy is made on the
-// first draw by a renderer and remade if a different renderer draws it.
+// first draw by a renderer and remade if a different renderer draws it. A picture may arrive
+// still decoding: its pixels are waited for on their first use, and a renderer that does not
+// wait skips it until they are there.
 
 #include <memory>
 #include <string>
@@ -11,32 +13,48 @@
 namespace sky {
 
 class GpuTexture;
+class PictureDecode;
 class Renderer;
 
 class Texture2D : public Ref {
 public:
     /// Takes the pixels; `path` names it in logs and dumps. Autoreleased.
     static Texture2D* createWithImage(Image image, std::string path = {});
+    /// A `width` x `height` picture whose pixels `pixels` delivers. A failed decode logs one line
+    /// and leaves the checker at that size. Autoreleased.
+    static Texture2D* createDecoding(int width, int height, std::shared_ptr<PictureDecode> pixels, std::string path);
     /// The shared 32 x 32 checker for missing pictures; lives for the process.
     static Texture2D* placeholder();
 
     ~Texture2D() override;
 
-    int getPixelsWide() const { return image_.width(); }
-    int getPixelsHigh() const { return image_.height(); }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
     const std::string& getPath() const { return path_; }
-    bool isPlaceholder() const { return placeholder_; }
-    const Image& image() const { return image_; }
+    /// The checker (waits for a picture still decoding).
+    bool isPlaceholder() const;
+    /// The pixels (waits for a picture still decoding).
+    const Image& image() const;
+    /// Still decoding, without waiting.
+    bool isDecoding() const;
+    /// Takes the decoded pixels if they have arrived; true once none are outstanding.
+    bool collectIfDecoded() const;
 
-    /// The backend texture for `renderer`, uploading on first use; null if the backend refused.
+    /// The backend texture for `renderer`, uploading on first use; null if the backend refused,
+    /// or if the pixels are still decoding and `renderer` does not wait for pictures.
     GpuTexture* gpuFor(Renderer& renderer);
 
 private:
     Texture2D() = default;
+    void finishDecoding() const;
 
-    Image image_;
+    // Mutable: decoding finishes on the first look at the pixels, which is a const query.
+    mutable Image image_;
+    mutable std::shared_ptr<PictureDecode> decoding_;
+    mutable bool placeholder_ = false;
+    int width_ = 0;
+    int height_ = 0;
     std::string path_;
-    bool placeholder_ = false;
     std::unique_ptr<GpuTexture> gpu_;
     uint64_t gpuOwner_ = 0;
 };

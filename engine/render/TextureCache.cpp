@@ -1,16 +1,32 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/WorkerPool.h"
+#include "engine/render/PictureDecode.h"
 
 namespace sky {
 
 namespace {
 TextureCache* instance = nullptr;
-}
+// Two are plenty for a loading screen's second; more only fight over memory as they fill it.
+constexpr unsigned kMaxDecodeThreads = 2;
+// Enough for a PNG header, and for a JPEG's frame header behind its tables.
+constexpr size_t kHeaderBytes = 4096;
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    if (!instance) instance = new TextureCache();
+    if (!instance) {
+        instance = new TextureCache();
+        // Idle workers must not outlive main: their threads hold the decoders' thread-local state.
+        static const bool stopAtExit = std::atexit([] {
+            if (instance) instance->workers_.reset();
+        }) == 0;
+        (void)stopAtExit;
+    }
     return instance;
 }
 
@@ -19,32 +35,97 @@ void TextureCache::destroyInstance() {
     instance = nullptr;
 }
 
+TextureCache::TextureCache() = default;
+
+TextureCache::~TextureCache() {
+    // Workers go first, while everything their jobs touch is still here.
+    workers_.reset();
+}
+
 std::string TextureCache::keyFor(const std::string& path) const {
     std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     return full.empty() ? path : full;
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    const std::string key = keyFor(path);
+    collectDecoded();
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    const std::string& key = full.empty() ? path : full;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
-
-    Texture2D* texture = nullptr;
-    if (path.empty()) {
-        SKY_LOGE("image with an empty name: showing the placeholder");
-    } else if (!FileUtils::getInstance()->isFileExist(path)) {
-        SKY_LOGE("image not found: %s (showing the placeholder)", path.c_str());
-    } else {
-        Image image;
-        if (image.decode(FileUtils::getInstance()->getDataFromFile(path))) {
-            texture = Texture2D::createWithImage(std::move(image), path);
-            ++loads_;
-        } else {
-            SKY_LOGE("image unreadable: %s (showing the placeholder)", path.c_str());
-        }
-    }
-    if (!texture) texture = Texture2D::placeholder();
+    Texture2D* texture = load(path, full);
     textures_[key] = texture;
     return texture;
+}
+
+Texture2D* TextureCache::load(const std::string& path, const std::string& fullPath) {
+    if (path.empty()) {
+        SKY_LOGE("image with an empty name: showing the placeholder");
+        return Texture2D::placeholder();
+    }
+    if (fullPath.empty()) {
+        SKY_LOGE("image not found: %s (showing the placeholder)", path.c_str());
+        return Texture2D::placeholder();
+    }
+    FileUtils* files = FileUtils::getInstance();
+    int width = 0, height = 0;
+    if (background_) {
+        std::vector<unsigned char> head = files->getDataFromFile(fullPath, kHeaderBytes);
+        bool sized = Image::probeSize(head, width, height);
+        if (!sized && head.size() == kHeaderBytes)  // a JPEG with large tables or comments first
+            sized = Image::probeSize(files->getDataFromFile(fullPath), width, height);
+        if (sized) {
+            auto job = std::make_shared<PictureDecode>(fullPath);
+            schedule(job);
+            Texture2D* texture = Texture2D::createDecoding(width, height, std::move(job), path);
+            decoding_.emplace_back(texture);
+            ++loads_;
+            return texture;
+        }
+    }
+    Image image;
+    if (!image.decode(files->getDataFromFile(fullPath))) {
+        if (Image::hasDecoders()) SKY_LOGE("image unreadable: %s (showing the placeholder)", path.c_str());
+        return Texture2D::placeholder();
+    }
+    ++loads_;
+    return Texture2D::createWithImage(std::move(image), path);
+}
+
+void TextureCache::schedule(std::shared_ptr<PictureDecode> job) {
+    if (holding_) {
+        held_.push_back(std::move(job));
+        return;
+    }
+    if (!workers_) {
+        workers_ = std::make_unique<WorkerPool>(WorkerPool::spareThreads(kMaxDecodeThreads));
+        workers_->submit(&Image::prepareDecoders);  // the decoders' module, before the first job
+    }
+    workers_->submit([job = std::move(job)] { job->run(); });
+}
+
+void TextureCache::holdDecoding() { holding_ = true; }
+
+void TextureCache::resumeDecoding() {
+    if (!holding_) return;
+    holding_ = false;
+    std::vector<std::shared_ptr<PictureDecode>> held;
+    held.swap(held_);
+    for (auto& job : held)
+        if (!job->isDone()) schedule(std::move(job));
+}
+
+size_t TextureCache::collectDecoded() {
+    if (decoding_.empty()) return 0;
+    std::erase_if(decoding_, [](const RefPtr<Texture2D>& t) { return t->collectIfDecoded(); });
+    // Nothing left to decode: the threads go until the next picture needs them.
+    if (decoding_.empty() && held_.empty()) workers_.reset();
+    return decoding_.size();
+}
+
+void TextureCache::finishDecoding() {
+    for (auto& t : decoding_) t->image();
+    decoding_.clear();
+    if (held_.empty()) workers_.reset();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {

@@ -1,23 +1,35 @@
 #pragma once
 // Pictures by file, loaded once. Keys are the resolved paths, so "a.png" and its absolute path
-// share one texture.
+// share one texture. addImage reads only a picture's header; its pixels are decoded on a worker
+// (or by the first thread that needs them), so a loading screen shows while the rest of its
+// pictures decode behind it.
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
 namespace sky {
 
+class PictureDecode;
+class WorkerPool;
+
 class TextureCache {
 public:
     static TextureCache* getInstance();
-    /// Drops every cached texture (tests; the textures live on while nodes hold them).
+    /// Drops every cached texture (tests; the textures live on while nodes hold them). Decodes
+    /// running are waited for; the others happen when their pixels are first needed.
     static void destroyInstance();
 
-    /// The cached texture for `path`, loading PNG or JPG on the first request. A missing or
-    /// broken file logs one line and gives the shared placeholder (never null); the failure is
+    TextureCache();
+    ~TextureCache();
+
+    /// The cached texture for `path`, loading PNG or JPG on the first request. Its size is known
+    /// at once; its pixels may still be decoding (see Texture2D). A missing file, or one that is
+    /// not a picture, logs one line and gives the shared placeholder (never null); the failure is
     /// remembered so the line is not repeated.
     Texture2D* addImage(const std::string& path);
     /// The cached texture, or null without loading.
@@ -25,15 +37,36 @@ public:
     bool contains(const std::string& path) const { return getTextureForKey(path) != nullptr; }
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
-    /// Number of successful loads from disk so far (a second addImage of a file does not count).
+    /// Number of pictures loaded so far (a second addImage of a file does not count).
     int getLoadCount() const { return loads_; }
     size_t size() const { return textures_.size(); }
 
+    /// Takes in the pictures decoded so far without waiting (hosts call it once a frame, so a
+    /// broken picture is reported even if nothing draws it). Returns how many are still decoding.
+    size_t collectDecoded();
+    /// Waits for every picture still decoding.
+    void finishDecoding();
+
+    /// Keeps the workers from starting until resumeDecoding, so that a start-up spends its first
+    /// frame's time on that frame alone. Pictures needed meanwhile decode where they are needed.
+    void holdDecoding();
+    void resumeDecoding();
+
+    /// Off: every picture decodes inside addImage (for comparing the two in benchmarks).
+    void setBackgroundDecoding(bool on) { background_ = on; }
+
 private:
     std::string keyFor(const std::string& path) const;
+    Texture2D* load(const std::string& path, const std::string& fullPath);
+    void schedule(std::shared_ptr<PictureDecode> job);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+    std::vector<RefPtr<Texture2D>> decoding_;
+    std::vector<std::shared_ptr<PictureDecode>> held_;
+    std::unique_ptr<WorkerPool> workers_;
     int loads_ = 0;
+    bool background_ = true;
+    bool holding_ = false;
 };
 
 }  // namespace sky

@@ -1,0 +1,38 @@
+#pragma once
+// One picture file's pixels, decoded once by whoever comes first: a worker, or the thread that
+// needs them now (so waiting never depends on a worker being free, or running at all).
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace sky {
+
+class PictureDecode {
+public:
+    /// `fullPath` is read when the decode runs.
+    explicit PictureDecode(std::string fullPath) : path_(std::move(fullPath)) {}
+
+    /// A worker's turn: decodes unless someone already has.
+    void run();
+    /// The pixels (empty when the file could not be read or decoded), decoding them here if no
+    /// one has started, or waiting for the one who has. Once: the pixels move out.
+    Image take();
+    bool isDone() const { return state_.load(std::memory_order_acquire) == kDone; }
+
+private:
+    enum : int { kQueued, kRunning, kDone };
+    bool claim();
+    void decodeAndPublish();
+
+    std::string path_;
+    Image pixels_;
+    std::atomic<int> state_{kQueued};
+    std::mutex mutex_;
+    std::condition_variable doneSignal_;
+};
+
+}  // namespace sky
