@@ -69,6 +69,8 @@ void configureEngine(const RunOptions& options)
     // Engine assertions are counted and reported at the end instead of aborting the process.
     setAssertHandler([](const char*, const char*, int) {});
     Director::getInstance()->setTextureCache(TextureCache::getInstance());
+    // The first frame comes before any background work; the host resumes it after that frame.
+    TextureCache::getInstance()->holdDecoding();
     registerDemoScene();
 }
 

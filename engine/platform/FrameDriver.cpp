@@ -1,11 +1,18 @@
 #include "engine/platform/FrameDriver.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Autoplay.h"
 #include "engine/platform/TouchInjection.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace sky {
 
@@ -21,6 +28,8 @@ bool FrameDriver::finished() const
 
 void FrameDriver::beforeFrame()
 {
+    if (TextureCache* textures = Director::getInstance()->getTextureCache())
+        textures->collectDecoded();
     if (isAutoplayEnabled() && getAutoplayHook())
         getAutoplayHook()(frame_);
     for (const ReplayEvent& e : replay_.take(frame_))
@@ -59,6 +68,8 @@ bool FrameDriver::runFrame(float dt)
     // A stopped frame loop (the app in the background) leaves the last picture on screen.
     drew_ = renderer && director->isAnimating();
     if (drew_) {
+        // A picture still decoding shows when it is there, except in a frame that is saved.
+        renderer->setWaitsForPictures(screenshotDue());
         renderer->setBackFaceCulling(director->isBackFaceCulling());
         renderer->beginFrame(director->getViewportRect(), director->getDesignScale(), director->getWinSize(),
                              Color4B(0, 0, 0, 255));
@@ -67,6 +78,14 @@ bool FrameDriver::runFrame(float dt)
     if (drew_)
         renderer->endFrame();
     return assertionCount() == before;
+}
+
+bool FrameDriver::screenshotDue() const
+{
+    for (size_t i = 0; i < options_.screenshots.size(); ++i)
+        if (options_.screenshots[i].frame == frame_ && !screenshotTaken_[i])
+            return true;
+    return false;
 }
 
 void FrameDriver::afterFrame(Renderer* renderer)
@@ -82,7 +101,27 @@ void FrameDriver::afterFrame(Renderer* renderer)
         else if (!pixels.savePng(shot.path))
             addError("screenshot at frame " + std::to_string(frame_) + ": cannot write '" + shot.path + "'");
     }
+    if (frame_ == 0) {
+        if (options_.readyFd)
+            signalReady();
+        if (TextureCache* textures = Director::getInstance()->getTextureCache())
+            textures->resumeDecoding();
+    }
     ++frame_;
+}
+
+void FrameDriver::signalReady()
+{
+    // A reader that went away must not end the game with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    static const char line[] = "ready\n";
+    ssize_t n = 0;
+    do
+        n = ::write(*options_.readyFd, line, sizeof line - 1);
+    while (n < 0 && errno == EINTR);
+    if (n != ssize_t(sizeof line - 1))
+        addError("--ready-fd " + std::to_string(*options_.readyFd) + ": cannot write: " +
+                 (n < 0 ? std::strerror(errno) : "short write"));
 }
 
 void FrameDriver::reportMissedScreenshots()

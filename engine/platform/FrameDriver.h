@@ -42,6 +42,8 @@ public:
 
 private:
     void apply(const ReplayEvent& event);
+    void signalReady();
+    bool screenshotDue() const;
 
     const RunOptions& options_;
     ReplayCursor replay_;

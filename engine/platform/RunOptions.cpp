@@ -93,6 +93,13 @@ const std::map<std::string, OptionRule>& optionTable()
              o.screenshots.push_back(r);
              return std::string();
          }}},
+        {"--ready-fd", {true, [](RunOptions& o, const std::string& v) {
+             int fd = 0;
+             if (!parseNumber(v, fd) || fd < 0)
+                 return "--ready-fd needs a file descriptor number >= 0, got '" + v + "'";
+             o.readyFd = fd;
+             return std::string();
+         }}},
         {"--window", {true, [](RunOptions& o, const std::string& v) {
              if (!parseWindow(v, o.windowWidth, o.windowHeight))
                  return "--window needs WIDTHxHEIGHT, got '" + v + "'";
@@ -186,6 +193,7 @@ std::string runOptionsHelp(const std::string& program)
            "  --dump-state PATH     at the end, write {frame, tree, game} as JSON to PATH\n"
            "  --autoplay            let the game play itself\n"
            "  --audio               with --headless: play sound on the real device instead of recording it\n"
+           "  --ready-fd N          write the line 'ready' to file descriptor N once the first frame is drawn\n"
            "  --window WxH          start size of the window (desktop) or the frame size (headless)\n"
            "  --help, -h            show this text\n"
            "\n"

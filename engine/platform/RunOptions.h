@@ -28,6 +28,7 @@ struct RunOptions {
     std::string record;
     std::string dumpState;
     std::vector<ScreenshotRequest> screenshots;
+    std::optional<int> readyFd;      ///< `--ready-fd`: told once the first frame is drawn
     int windowWidth = 0;             ///< `--window WxH`; 0 when not given
     int windowHeight = 0;
 };

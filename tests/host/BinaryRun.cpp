@@ -50,7 +50,13 @@ std::string ScratchDir::read(const std::string& name) const
 
 BinaryRun runSkyrend(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& prefix)
 {
-    std::string cmd = "cd " + quote(dir.path("")) + " && " + prefix + " " + quote(SKYREND_BINARY);
+    return runBinary(dir, SKYREND_BINARY, args, prefix);
+}
+
+BinaryRun runBinary(const ScratchDir& dir, const std::string& binary, const std::vector<std::string>& args,
+                    const std::string& prefix)
+{
+    std::string cmd = "cd " + quote(dir.path("")) + " && " + prefix + " " + quote(binary);
     for (const auto& a : args)
         cmd += " " + quote(a);
     cmd += " >" + quote(dir.path("stdout.txt")) + " 2>" + quote(dir.path("stderr.txt")) + " </dev/null";

@@ -29,6 +29,9 @@ private:
 
 /// Runs `prefix skyrend args...` (prefix: e.g. xvfb-run) with the output captured.
 BinaryRun runSkyrend(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& prefix = {});
+/// The same for another copy of the binary.
+BinaryRun runBinary(const ScratchDir& dir, const std::string& binary, const std::vector<std::string>& args,
+                    const std::string& prefix = {});
 
 /// Decodes a PNG written by the binary; empty image when missing or broken.
 sky::Image loadPng(const std::string& path);

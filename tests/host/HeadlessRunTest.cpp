@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "BinaryRun.h"
@@ -59,6 +60,7 @@ TEST(HeadlessRun, BadInputStopsWithTheReasonOnStderr)
         {{"--headless", "--no-render", "--frames", "2", "--scene", "nowhere"}, "", "unknown scene 'nowhere'"},
         {{"--headless", "--frames", "3", "--screenshot", "1:no-such-dir/shot.png"}, "", "no-such-dir/shot.png"},
         {{"--headless", "--frames", "3", "--dump-state", "no-such-dir/state.json"}, "", "no-such-dir/state.json"},
+        {{"--headless", "--frames", "3", "--ready-fd", "9"}, "", "--ready-fd 9: cannot write"},
     };
     for (const auto& c : cases) {
         ScratchDir dir;
@@ -152,6 +154,49 @@ TEST(HeadlessRun, TheDemoScreenshotShowsEveryPart)
     for (int x = 420; x < 540 && !ring; ++x)
         ring = shot.at(float(x), 330)[0] > 200 && shot.at(float(x), 330)[2] < 150;
     EXPECT_TRUE(ring) << "the armature's ring";
+}
+
+// Pictures decode behind the first frames, but a frame that is saved waits for all of them.
+TEST(HeadlessRun, TheFirstFrameIsAnnouncedOnceAndItsScreenshotIsComplete)
+{
+    ScratchDir dir;
+    auto run = runSkyrend(dir, headless(dir, {"--scene", "demo", "--frames", "3", "--ready-fd", "1", "--screenshot",
+                                              "0:first.png"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "ready\n");
+    Shot first{skytest::loadPng(dir.path("first.png"))};
+    ASSERT_EQ(first.img.width(), 640);
+    EXPECT_GT(first.brightness(160, 760), 500) << "the atlas ship's body";
+}
+
+// The engine library loads its picture and font modules from its own folder; an install that
+// lacks them still runs, with one line for each.
+TEST(HeadlessRun, AnInstallWithoutItsPictureAndFontModulesRunsWithOneLineEach)
+{
+    ScratchDir dir;
+    const std::filesystem::path bin = std::filesystem::path(SKYREND_BINARY).parent_path();
+    for (const char* file : {"skyrend", "libskyrend.so"})
+        std::filesystem::copy_file(bin / file, dir.path(file));
+    const std::string loader = "env LD_LIBRARY_PATH=" + dir.path("");
+    struct Case {
+        const char* scene;
+        const char* line;
+    };
+    for (const Case& c : {Case{"demo", "no text: the font module cannot start"},
+                          Case{"", "no pictures: the picture module cannot be loaded"}}) {
+        SCOPED_TRACE(c.scene);
+        std::vector<std::string> args = headless(dir, {"--frames", "5"});
+        if (*c.scene)
+            args.insert(args.end(), {"--scene", c.scene});
+        auto run = skytest::runBinary(dir, dir.path("skyrend"), args, loader);
+        EXPECT_EQ(run.status, 0) << run.err;
+        size_t count = 0;
+        for (size_t at = run.err.find(c.line); at != std::string::npos; at = run.err.find(c.line, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << run.err;
+        if (!*c.scene)
+            EXPECT_EQ(run.err.find("image unreadable"), std::string::npos) << "one line, not one per picture";
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ TEST(RunOptions, ParsesEveryOptionInBothSpellings)
     auto r = parseRunOptions({"--headless", "--scene", "demo", "--seconds=5", "--seed", "42", "--profile-dir", "/p",
                               "--resources=/r", "--replay", "in.txt", "--screenshot", "120:shot.png",
                               "--screenshot=0:a:b.png", "--dump-state", "s.json", "--autoplay", "--audio",
-                              "--window", "800x600"});
+                              "--window", "800x600", "--ready-fd", "3"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.realAudio);
@@ -29,6 +29,7 @@ TEST(RunOptions, ParsesEveryOptionInBothSpellings)
     EXPECT_EQ(o.screenshots[1].path, "a:b.png") << "only the first colon splits";
     EXPECT_EQ(o.windowWidth, 800);
     EXPECT_EQ(o.windowHeight, 600);
+    EXPECT_EQ(o.readyFd, 3);
 }
 
 TEST(RunOptions, DefaultsAndHelp)
@@ -45,7 +46,7 @@ TEST(RunOptions, DefaultsAndHelp)
     std::string text = sky::runOptionsHelp("skyrend");
     for (const char* opt : {"--headless", "--no-render", "--scene", "--frames", "--seconds", "--seed", "--profile-dir",
                             "--resources", "--replay", "--record", "--screenshot", "--dump-state", "--autoplay",
-                            "--window", "--audio"})
+                            "--window", "--audio", "--ready-fd"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }
 
@@ -69,6 +70,8 @@ TEST(RunOptions, RejectsBadInputWithTheReason)
         {{"--screenshot", "x:shot.png"}, "FRAME:PATH"},
         {{"--screenshot", "5:"}, "FRAME:PATH"},
         {{"--window", "800"}, "WIDTHxHEIGHT"},
+        {{"--ready-fd", "-1"}, "--ready-fd"},
+        {{"--ready-fd", "stdout"}, "--ready-fd"},
         {{"--window", "0x600"}, "WIDTHxHEIGHT"},
         {{"--headless=yes"}, "takes no value"},
         {{"--scene", ""}, "scene name"},
