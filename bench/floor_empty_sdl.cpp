@@ -1,6 +1,8 @@
 // The start-up floor: an SDL program that only draws one frame offscreen, the way the headless
-// game draws (software renderer on a 640 x 960 surface), and quits.
+// game draws (software renderer on a 640 x 960 surface), says "ready" as the game does, and quits.
 #include <SDL.h>
+
+#include <cstdio>
 
 int main(int, char**) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -11,6 +13,8 @@ int main(int, char**) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_RenderPresent(renderer);
+        std::fputs("ready\n", stdout);  // the moment the start-up benchmark times
+        std::fflush(stdout);
         SDL_DestroyRenderer(renderer);
     }
     if (surface) SDL_FreeSurface(surface);
