@@ -14,8 +14,7 @@ bool Image::hasDecoders() { return imageCodec() != nullptr; }
 bool Image::decode(const std::vector<unsigned char>& bytes) {
     if (bytes.empty()) return false;
     ImageCodec* codec = imageCodec();
-    std::string error;
-    return codec && codec->decode(bytes.data(), bytes.size(), *this, error);
+    return codec && codec->decode(bytes.data(), bytes.size(), *this);
 }
 
 namespace {

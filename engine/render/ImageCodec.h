@@ -13,8 +13,8 @@ namespace sky {
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
-    /// PNG or JPG bytes to RGBA pixels; false with `error` set. Safe on any thread.
-    virtual bool decode(const unsigned char* bytes, size_t size, Image& out, std::string& error) = 0;
+    /// PNG or JPG bytes to RGBA pixels; false when they are not a picture. Safe on any thread.
+    virtual bool decode(const unsigned char* bytes, size_t size, Image& out) = 0;
     /// Writes a PNG file; false with `error` set.
     virtual bool savePng(const Image& image, const std::string& path, std::string& error) = 0;
 };

@@ -25,13 +25,9 @@ void PictureDecode::run() {
 }
 
 Image PictureDecode::take() {
-    if (claim()) {
-        decodeAndPublish();
-    } else {
-        std::unique_lock lock(mutex_);
-        doneSignal_.wait(lock, [this] { return state_.load(std::memory_order_acquire) == kDone; });
-    }
-    std::lock_guard lock(mutex_);
+    if (claim()) decodeAndPublish();
+    std::unique_lock lock(mutex_);
+    doneSignal_.wait(lock, [this] { return state_.load(std::memory_order_acquire) == kDone; });
     return std::move(pixels_);
 }
 

@@ -48,7 +48,6 @@ std::string TextureCache::keyFor(const std::string& path) const {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    collectDecoded();
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     const std::string& key = full.empty() ? path : full;
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();

@@ -178,25 +178,27 @@ TEST(HeadlessRun, AnInstallWithoutItsPictureAndFontModulesRunsWithOneLineEach)
     for (const char* file : {"skyrend", "libskyrend.so"})
         std::filesystem::copy_file(bin / file, dir.path(file));
     const std::string loader = "env LD_LIBRARY_PATH=" + dir.path("");
-    struct Case {
-        const char* scene;
-        const char* line;
+    auto count = [](const std::string& text, const std::string& line) {
+        size_t n = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++n;
+        return n;
     };
-    for (const Case& c : {Case{"demo", "no text: the font module cannot start"},
-                          Case{"", "no pictures: the picture module cannot be loaded"}}) {
-        SCOPED_TRACE(c.scene);
-        std::vector<std::string> args = headless(dir, {"--frames", "5"});
-        if (*c.scene)
-            args.insert(args.end(), {"--scene", c.scene});
-        auto run = skytest::runBinary(dir, dir.path("skyrend"), args, loader);
-        EXPECT_EQ(run.status, 0) << run.err;
-        size_t count = 0;
-        for (size_t at = run.err.find(c.line); at != std::string::npos; at = run.err.find(c.line, at + 1))
-            ++count;
-        EXPECT_EQ(count, 1u) << run.err;
-        if (!*c.scene)
-            EXPECT_EQ(run.err.find("image unreadable"), std::string::npos) << "one line, not one per picture";
-    }
+    const std::string noPictures = "no pictures: the picture module cannot be loaded";
+
+    // The demo writes its pictures and draws text on the main thread: both lines, once.
+    auto demo = skytest::runBinary(dir, dir.path("skyrend"), headless(dir, {"--frames", "5", "--scene", "demo"}), loader);
+    EXPECT_EQ(demo.status, 0) << demo.err;
+    EXPECT_EQ(count(demo.err, noPictures), 1u) << demo.err;
+    EXPECT_EQ(count(demo.err, "no text: the font module cannot start"), 1u) << demo.err;
+
+    // A saved frame waits for every picture on screen, so they all fail to decode before the
+    // screenshot (which cannot be written without the module) ends the run.
+    auto game = skytest::runBinary(dir, dir.path("skyrend"), headless(dir, {"--frames", "3", "--screenshot", "1:shot.png"}),
+                                   loader);
+    EXPECT_NE(game.err.find("shot.png"), std::string::npos) << game.err;
+    EXPECT_EQ(count(game.err, noPictures), 1u) << game.err;
+    EXPECT_EQ(game.err.find("image unreadable"), std::string::npos) << "one line, not one per picture";
 }
 
 }  // namespace

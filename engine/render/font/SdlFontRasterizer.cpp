@@ -3,8 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstring>
-
 #include "engine/render/FontRasterizer.h"
 
 namespace sky {
@@ -31,17 +29,14 @@ public:
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                         wrapWidth > 0 ? Uint32(wrapWidth) : 0);
         if (!s) return {};
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        // Blended text is 32-bit ARGB, never a palette: one conversion straight into the image.
+        Image img(s->w, s->h);
+        SDL_LockSurface(s);
+        const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                          img.data(), s->w * 4) == 0;
+        SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
-        if (!rgba) return {};
-        Image img(rgba->w, rgba->h);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(img.pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                        size_t(rgba->w) * 4);
-        SDL_UnlockSurface(rgba);
-        SDL_FreeSurface(rgba);
-        return img;
+        return ok ? img : Image();
     }
 };
 

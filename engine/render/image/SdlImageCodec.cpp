@@ -3,26 +3,26 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
-
 #include "engine/render/ImageCodec.h"
 
 namespace sky {
 namespace {
 
+// SDL keeps its error text per thread and frees it only for threads it started itself; the
+// engine's workers are not, so each one hands its SDL state back as it ends.
+struct SdlThreadState {
+    ~SdlThreadState() { SDL_TLSCleanup(); }
+};
+
 class SdlImageCodec final : public ImageCodec {
 public:
-    bool decode(const unsigned char* bytes, size_t size, Image& result, std::string& error) override {
-        if (!bytes || size == 0 || size > size_t(INT32_MAX)) {
-            error = "no data";
-            return false;
-        }
+    bool decode(const unsigned char* bytes, size_t size, Image& result) override {
+        static thread_local SdlThreadState threadState;
+        (void)threadState;
+        if (!bytes || size == 0 || size > size_t(INT32_MAX)) return false;
         SDL_RWops* rw = SDL_RWFromConstMem(bytes, int(size));
         SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-        if (!loaded) {
-            error = IMG_GetError();
-            return false;
-        }
+        if (!loaded) return false;
         Image out(loaded->w, loaded->h);
         // Convert straight into our buffer: a full-screen picture is megabytes, and every extra
         // copy shows in the start-up time. Palette formats need a surface conversion first.
@@ -37,14 +37,10 @@ public:
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
             if (rgba) {
                 SDL_LockSurface(rgba);
-                for (int y = 0; y < rgba->h; ++y)
-                    std::memcpy(out.pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                                size_t(rgba->w) * 4);
+                ok = SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch,
+                                       SDL_PIXELFORMAT_RGBA32, out.data(), rgba->w * 4) == 0;
                 SDL_UnlockSurface(rgba);
                 SDL_FreeSurface(rgba);
-                ok = true;
-            } else {
-                error = SDL_GetError();
             }
         }
         SDL_FreeSurface(loaded);
