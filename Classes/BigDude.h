@@ -24,8 +24,6 @@ public:
     float getFireInterval() const { return _fireInterval; }
 
 private:
-    sky::Node* _flashLeft = nullptr;
-    sky::Node* _flashRight = nullptr;
     sky::Vec2 _flashPoint{};
     float _turnSpeed = 0.0f;
     float _fireInterval = 0.0f;

@@ -33,7 +33,5 @@ public:
     float getInvulnerableTime() const { return _invulnerableTime; }
 
 private:
-    sky::Node* _flashLeft = nullptr;
-    sky::Node* _flashRight = nullptr;
     float _invulnerableTime = 0.0f;
 };

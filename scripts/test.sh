@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Sets everything up, then builds and runs every test in the normal and the sanitizer build.
+# Sets everything up, then builds and runs every test in the normal, sanitizer and clang builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
-for preset in release asan; do
-  echo "== $preset build"
+# release and asan build with GCC, clang with clang; each treats warnings as errors.
+for preset in release asan clang; do
   cmake --preset "$preset" >/dev/null
+  cache="build/$preset/CMakeCache.txt"
+  cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$cache")
+  werror=$(grep -q '^SKYREND_WERROR:BOOL=ON' "$cache" && echo ", -Werror" || true)
+  echo "== $preset build ($("$cxx" --version | head -1)$werror)"
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"

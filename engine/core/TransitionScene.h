@@ -15,6 +15,7 @@ public:
     static TransitionScene* create(float duration, Scene* incoming) {
         return createObject<TransitionScene>(duration, incoming);
     }
+    using Scene::init;
     bool init(float duration, Scene* incoming);
     ~TransitionScene() override;
 

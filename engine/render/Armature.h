@@ -18,6 +18,7 @@ public:
     /// An unknown name logs one line and gives an armature with no movements that draws the
     /// placeholder (never null, so callers can play and place it as usual).
     static Armature* create(const std::string& name);
+    using Node::init;
     bool init(const std::string& name);
 
     /// Never null.

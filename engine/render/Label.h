@@ -23,6 +23,7 @@ public:
                                        const Size& dimensions = Size::ZERO,
                                        TextHAlignment hAlign = TextHAlignment::Left,
                                        TextVAlignment vAlign = TextVAlignment::Top);
+    using Node::init;
     bool init(const std::string& text, const std::string& font, float size, const Size& dimensions,
               TextHAlignment hAlign, TextVAlignment vAlign);
 

@@ -19,7 +19,7 @@ bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, i
     itemWidth_ = itemWidth;
     itemHeight_ = itemHeight;
     startChar_ = startChar;
-    text_ = "\x01";  // differs from any text, so setString lays out
+    text_.assign(1, '\x01');  // differs from any text, so setString lays out
     setString(text);
     return true;
 }

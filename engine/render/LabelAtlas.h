@@ -16,6 +16,7 @@ public:
     /// and draw nothing. Content size = drawn glyphs x itemWidth by itemHeight.
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
                               int itemHeight, int startChar);
+    using Node::init;
     bool init(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
               int startChar);
 

@@ -15,6 +15,7 @@ using MenuCallback = std::function<void(Ref*)>;
 
 class MenuItem : public Node {
 public:
+    using Node::init;
     bool init(MenuCallback callback);
 
     virtual void selected() { selected_ = true; }

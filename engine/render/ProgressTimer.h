@@ -16,6 +16,7 @@ public:
     /// Retains the sprite (which is drawn by the timer, not added as a child). Content size is
     /// the sprite's; anchor (0.5, 0.5). A null sprite gives an empty timer that draws nothing.
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
 
     /// Radial timers are drawn as bars here (the game uses bars only).

@@ -27,6 +27,7 @@ struct Probe : Ref {
 };
 
 struct Picky : Node {
+    using Node::init;
     bool init(bool ok) { return ok; }
 };
 

@@ -141,7 +141,7 @@ TEST_F(RenderTest, SpritesDrawWithAnchorFlipColourAndOpacity) {
     EXPECT_TRUE(sameColour(at(flipped, 110, 110), kGreen));
 
     s->setFlippedX(false);
-    s->setColor(Color3B(0, 0, 255));  // blue tint of red is black
+    s->setColor(Color3B{0, 0, 255});  // blue tint of red is black
     s->setOpacity(128);
     Image tinted = drawFrame(s);
     EXPECT_TRUE(sameColour(at(tinted, 110, 110), Color4B(0, 0, 0, 255)));

@@ -3,11 +3,17 @@
 #include <cairo.h>
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <vector>
 
 namespace artgen {
+
+/// Where a catalogue entry was written. The builtins work in GCC and clang alike (clang 14 has no
+/// std::source_location with libstdc++ 12).
+struct SourceAt {
+  const char* file = __builtin_FILE();
+  int line = __builtin_LINE();
+};
 
 /// Draws one picture into a cleared, transparent w x h surface (origin top-left, y down).
 using DrawFn = std::function<void(cairo_t*, double w, double h)>;
@@ -47,14 +53,14 @@ struct Armature {
 class Catalog {
  public:
   void file(std::string name, int w, int h, DrawFn draw,
-            std::source_location at = std::source_location::current()) {
+            SourceAt at = {}) {
     pictures_.push_back({std::move(name), {}, w, h, std::move(draw), where(at)});
   }
   void frame(std::string atlas, std::string name, int w, int h, DrawFn draw,
-             std::source_location at = std::source_location::current()) {
+             SourceAt at = {}) {
     pictures_.push_back({std::move(name), std::move(atlas), w, h, std::move(draw), where(at)});
   }
-  void armature(Armature a, std::source_location at = std::source_location::current()) {
+  void armature(Armature a, SourceAt at = {}) {
     a.source = where(at);
     armatures_.push_back(std::move(a));
   }
@@ -63,10 +69,10 @@ class Catalog {
   const std::vector<Armature>& armatures() const { return armatures_; }
 
  private:
-  static std::string where(const std::source_location& at) {
-    std::string file = at.file_name();
+  static std::string where(const SourceAt& at) {
+    std::string file = at.file;
     if (const auto cut = file.find("assets/art/"); cut != std::string::npos) file.erase(0, cut);
-    return file + ":" + std::to_string(at.line());
+    return file + ":" + std::to_string(at.line);
   }
   std::vector<Picture> pictures_;
   std::vector<Armature> armatures_;

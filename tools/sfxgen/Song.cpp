@@ -90,17 +90,18 @@ bool emitPattern(const Pattern& pattern, const std::string& name, std::size_t of
       return false;
     }
     const bool drum = isDrum(song.instruments[instrument].voice);
-    std::optional<std::size_t> open;  // index: events may reallocate
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t open = kNone;  // index: events may reallocate
     for (std::size_t s = 0; s < length; ++s) {
       const std::string& token = tokens[s % tokens.size()];
       if (token == ".") {
-        open.reset();
+        open = kNone;
       } else if (token == "-") {
-        if (!open) {
+        if (open == kNone) {
           error = lineError(pattern.line, "pattern \"" + name + "\": \"-\" holds nothing");
           return false;
         }
-        ++song.events[*open].length;
+        ++song.events[open].length;
       } else {
         NoteEvent event{instrument, offset + s, 1, {}};
         if (token != "x") {
