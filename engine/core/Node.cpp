@@ -220,6 +220,8 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    // A node removed for good hears no more notices, even while something still holds it.
+    if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
     std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
     for (auto& c : kids) c->cleanup();
 }

@@ -106,3 +106,31 @@ TEST_F(Notifications, ObserverThatRemovesItsOwnNode) {
     nc()->postNotification("ShowGameOver");
     EXPECT_TRUE(alive);
 }
+
+TEST_F(Notifications, CleanupDropsObserversButAnExitAndReEntryKeepsOnEnterOnes) {
+    // Observes only while in the running scene, as a layer that registers in onEnter.
+    struct Entering : Listener {
+        void onEnter() override {
+            Listener::onEnter();
+            NotificationCenter::getInstance()->addObserver(this, &Listener::onScore, "UpdateScore");
+        }
+        void onExit() override {
+            NotificationCenter::getInstance()->removeObserver(this, "UpdateScore");
+            Listener::onExit();
+        }
+    };
+    Scene* scene = runScene();
+    RefPtr<Listener> kept(createObject<Listener>());
+    RefPtr<Entering> entering(createObject<Entering>());
+    nc()->addObserver(kept.get(), &Listener::onScore, "UpdateScore");
+    scene->addChild(kept.get());
+    scene->addChild(entering.get());
+
+    entering->removeFromParentAndCleanup(false);
+    scene->addChild(entering.get());
+    kept->removeFromParentAndCleanup(true);
+    nc()->postNotification("UpdateScore");
+    EXPECT_EQ(kept->scores, 0) << "cleaned up, still held, must not hear";
+    EXPECT_EQ(entering->scores, 1) << "exited and entered again";
+    scene->removeAllChildren();
+}
