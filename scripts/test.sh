@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
+echo "== include check"
+scripts/check_layers.sh
 # release and asan build with GCC, clang with clang; each treats warnings as errors.
 for preset in release asan clang; do
   cmake --preset "$preset" >/dev/null
