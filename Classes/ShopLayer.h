@@ -51,6 +51,7 @@ public:
     sky::LabelAtlas* getPriceLabel() const { return m_pPriceLabel; }
     sky::LabelAtlas* getLevelLabel() const { return m_pLevelLabel; }
     sky::LabelAtlas* getCountLabel(int goods) const;
+    sky::Sprite* getSelectFrame() const { return m_pSelectFrame; }
 
 private:
     void showBulletInfo();
@@ -67,6 +68,7 @@ private:
     sky::LabelAtlas* m_pPriceLabel = nullptr;
     sky::LabelAtlas* m_pLevelLabel = nullptr;
     sky::LabelAtlas* m_pCountLabels[5] = {};
+    sky::Sprite* m_pSelectFrame = nullptr;  // highlight over the selected goods' cell
     int m_SelectedGoods = 0;
     bool m_Leaving = false;  // one exit per shop, however many presses are under way
 };

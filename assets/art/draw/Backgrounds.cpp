@@ -117,9 +117,9 @@ void cloud(cairo_t* cr, double w, double h, int seed) {
     for (int k = 0; k < 7; ++k) {
       const double x = w * (0.18 + 0.64 * k / 6.0) + rng.uniform(-8, 8);
       const double y = h * 0.55 + rng.uniform(-h * 0.15, h * 0.1) - (k % 2) * h * 0.1;
-      const double r = h * rng.uniform(0.22, 0.34);
-      if (pass == 0) glow(cr, x, y + 6, r * 1.4, hex(0x6A86A8, 0.25));
-      else glow(cr, x, y, r * 1.3, hex(0xFFFFFF, 0.75));
+      const double r = h * rng.uniform(0.2, 0.3);
+      if (pass == 0) glow(cr, x, y + 6, r * 1.35, hex(0x6A86A8, 0.25));
+      else glow(cr, x, y, r * 1.25, hex(0xFFFFFF, 0.75));
     }
 }
 
@@ -177,7 +177,11 @@ void addBackgrounds(artgen::Catalog& c) {
             [i](cairo_t* cr, double w, double h) { factory(cr, w, h, i + 3, true); });
   for (int i = 0; i < 2; ++i)
     c.frame(kScene, "CJ_yun0" + std::to_string(i + 1) + ".png", 340 - 40 * i, 170 - 20 * i,
-            [i](cairo_t* cr, double w, double h) { cloud(cr, w, h, i); });
+            [i](cairo_t* cr, double w, double h) {
+              cloud(cr, w, h, i);
+              fadeEdges(cr, w, h, 24);
+            })
+        .soft = true;
   for (int i = 0; i < 5; ++i)
     c.file("UI/loading0" + std::to_string(i + 1) + ".jpg", 640, 960,
            [i](cairo_t* cr, double w, double h) { loading(cr, w, h, i); });
