@@ -309,14 +309,13 @@ void addScreens(artgen::Catalog& c) {
   c.frame(kUi2, "pback.png", 400, 400, [](cairo_t* cr, double w, double h) {
      drawPanel(cr, w, h);
      drawTitle(cr, w / 2, 44, "PAUSED", 240);
-     // Under the buttons: a reminder that the battle waits, with the item badges.
-     caption(cr, "THE BATTLE WAITS FOR YOU", w / 2, h - 70, 20);
-     for (int i = 0; i < 2; ++i) {
-       cairo_save(cr);
-       cairo_translate(cr, w / 2 + (i ? 28 : -68), h - 52);
-       drawGoodsBadge(cr, 40, 40, i);
-       cairo_restore(cr);
-     }
+     // Under the buttons: what quitting costs (a quit battle credits nothing).
+     roundRect(cr, 40, h - 96, w - 80, 62, 18);
+     setColor(cr, hex(0x0B1630, 0.5));
+     fillAndOutline(cr, 2, hex(0x6FA8FF, 0.6));
+     caption(cr, "THE BATTLE WAITS FOR YOU", w / 2, h - 76, 20);
+     text(cr, "quit now and this flight's gold is lost", w / 2, h - 52, {17, hex(0xFFE08A), ink::gold, ink::outline, 2.5},
+          w - 100);
    }).regions = {{"PAUSED", 80, 18, 240, 52}};
   c.frame(kUi2, "game_fuhuo01.png", 440, 340, [](cairo_t* cr, double w, double h) {
     drawPanel(cr, w, h, "REVIVE?");
