@@ -168,7 +168,7 @@ TEST_F(ScreenLayout, SettlementNumbersSitInTheirWellsUnderTheirCaptions) {
   const struct {
     const char* caption;
     float x, y;  // the number's end position
-  } rows[] = {{"SCORE", cx + 15, cy + 160},    {"BEST SCORE", cx + 200, cy + 160}, {"DISTANCE", cx + 15, cy + 68},
+  } rows[] = {{"FINAL SCORE", cx + 15, cy + 160},    {"BEST SCORE", cx + 200, cy + 160}, {"DISTANCE", cx + 15, cy + 68},
               {"BEST DISTANCE", cx + 200, cy + 68}, {"GOLD", cx + 15, cy - 18}};
   std::vector<Box> numbers;
   for (const auto& r : rows) {

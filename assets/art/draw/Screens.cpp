@@ -105,7 +105,7 @@ struct ResultBox {
   double x, foot, width;
 };
 constexpr double kResultW = 600, kResultH = 400;
-const ResultBox kResults[] = {{"SCORE", 315, 165, 150},      {"BEST SCORE", 500, 165, 140},
+const ResultBox kResults[] = {{"FINAL SCORE", 315, 165, 150}, {"BEST SCORE", 500, 165, 140},
                               {"DISTANCE", 315, 257, 150},   {"BEST DISTANCE", 500, 257, 140},
                               {"GOLD", 315, 343, 150}};
 
@@ -230,7 +230,7 @@ void selectedGlow(cairo_t* cr, double w, double h) {
 }
 
 void gift(cairo_t* cr, double w, double h) {
-  text(cr, "FREE GIFT!", w / 2, 44, {46, hex(0xFFF3A0), hex(0xFFA200), hex(0x3A1600), 5});
+  drawTitle(cr, w / 2, 40, "FREE GIFT!", 300);
   text(cr, "for your first flight", w / 2, 92, {24, ink::white, hex(0xCFE8FF), ink::outline, 3});
   const struct {
     double x;
@@ -255,12 +255,17 @@ void addScreens(artgen::Catalog& c) {
   c.frame(kUi1, "biaoti01.png", 540, 200, title);
   c.frame(kUi1, "Word_start.png", 540, 76,
           [](cairo_t* cr, double w, double h) {
-            // It breathes down to a third of its opacity: a bright plate and pale gold letters keep
-            // it lit even then.
-            roundRect(cr, 30, 8, w - 60, h - 16, (h - 16) / 2);
-            setColor(cr, hex(0x0E1A3A, 0.55));
-            fillAndOutline(cr, 3, hex(0xFFE066));
-            drawWord(cr, w, h, "TAP TO START", ink::white, hex(0xFFE066));
+            // It breathes down to a third of its opacity: a warm glow and white letters with a gold
+            // rim keep it lit even then (a dark outline would only make it look switched off).
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_scale(cr, (w - 20) / 2, (h - 8) / 2);
+            glow(cr, 0, 0, 1, hex(0xFFF4D6, 0.7));
+            cairo_restore(cr);
+            TextStyle t{h * 0.8, ink::white, hex(0xFFF6C8), hex(0xFF8A00), 4};
+            t.display = true;
+            text(cr, "TAP TO START", w / 2, h / 2, t, w - 110);
+            fadeEdges(cr, w, h, 2);
           });
   c.frame(kUi2, "Word_boom.png", 300, 84, [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "NUKE!"); });
   c.frame(kUi2, "Word_fast.png", 300, 84, [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "SPRINT!"); });

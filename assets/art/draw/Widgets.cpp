@@ -19,7 +19,7 @@ void drawButton(cairo_t* cr, double w, double h, Rgb colour, const std::string& 
     cairo_fill(cr);
   }
   if (!word.empty()) {
-    TextStyle t{h * 0.5, ink::white, pressed ? hex(0xD0D8E8) : hex(0xF4F8FF), darker(colour, 0.75), 2.2};
+    TextStyle t{h * 0.54, ink::white, pressed ? hex(0xD0D8E8) : hex(0xF4F8FF), darker(colour, 0.75), 2.2};
     t.display = true;
     text(cr, word, w / 2, (h - 9) / 2 + lift + 1.5, t, w - 26);
   }
