@@ -51,7 +51,6 @@ public:
     sky::LabelAtlas* getPriceLabel() const { return m_pPriceLabel; }
     sky::LabelAtlas* getLevelLabel() const { return m_pLevelLabel; }
     sky::LabelAtlas* getCountLabel(int goods) const;
-    sky::Sprite* getSelectFrame() const { return m_pSelectFrame; }
 
 private:
     void showBulletInfo();

@@ -154,8 +154,11 @@ void loading(cairo_t* cr, double w, double h, int index) {
   fillAndOutline(cr, 4);
   cairo_restore(cr);
 
-  text(cr, "Skyrend", w / 2, h * 0.2, {110, ink::white, hex(0x8FD3FF), hex(0x0E1A3A), 9});
-  text(cr, "LOADING...", w / 2, h * 0.88, {40, ink::white, hex(0xCFE8FF), ink::outline, 4});
+  TextStyle logo = titleStyle(120);
+  logo.fill2 = hex(0x39B6FF);
+  logo.outlineWidth = 8;
+  text(cr, "SKYREND", w / 2, h * 0.2, logo);
+  text(cr, "LOADING...", w / 2, h * 0.88, titleStyle(44));
   static const char* tips[5] = {"Drag anywhere to fly", "Gold buys stronger bullets", "Dodge the red shots",
                                 "Watch for falling rocks", "Bosses come every stage"};
   text(cr, tips[index], w / 2, h * 0.93, {26, hex(0xFFE08A), ink::gold, ink::outline, 3});
