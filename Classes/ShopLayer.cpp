@@ -232,6 +232,9 @@ void ShopLayer::showGoods() {
         menu->setPosition(origin);
         addChild(menu, 3);
     }
+    // Between the goods panel and the goods, moved by showGoodInfo.
+    m_pSelectFrame = sky::Sprite::createWithSpriteFrameName("shop_select.png");
+    if (m_pSelectFrame) addChild(m_pSelectFrame, 2);
 
     m_pInfoLabel = sky::Label::createWithSystemFont("", "Arial.ttf", 24);
     if (m_pInfoLabel) {
@@ -256,6 +259,9 @@ void ShopLayer::goodChoose_callback(sky::Ref* /*sender*/, int index) {
 void ShopLayer::showGoodInfo(int index) {
     if (index < 0 || index > 5) return;
     m_SelectedGoods = index;
+    if (m_pSelectFrame)
+        m_pSelectFrame->setPosition(index == 0 ? goodPoint(0, 0)
+                                               : goodPoint(kItems[index - 1].column, kItems[index - 1].row));
     if (index == 0) {
         if (m_pPreview) SetSpirteTexture(m_pPreview, bulletPicture().c_str());
         showBulletInfo();

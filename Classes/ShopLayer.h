@@ -67,6 +67,7 @@ private:
     sky::LabelAtlas* m_pPriceLabel = nullptr;
     sky::LabelAtlas* m_pLevelLabel = nullptr;
     sky::LabelAtlas* m_pCountLabels[5] = {};
+    sky::Sprite* m_pSelectFrame = nullptr;  // highlight over the selected goods' cell
     int m_SelectedGoods = 0;
     bool m_Leaving = false;  // one exit per shop, however many presses are under way
 };

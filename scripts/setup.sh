@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   rapidjson-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev lame fonts-liberation
+  libcairo2-dev lame fonts-liberation fonts-bebas-neue
   openjdk-17-jdk-headless
   xvfb xauth
 )

@@ -1,5 +1,6 @@
 #include "engine/core/Node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -405,6 +406,23 @@ void Node::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
     }
     obj.AddMember("visible", _visible, alloc);
     obj.AddMember("opacity", _opacity, alloc);
+    if (_contentSize.width > 0 || _contentSize.height > 0) {
+        // Where the node covers the screen: its content rectangle through every transform above it.
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool first = true;
+        for (Vec2 corner : {Vec2{0, 0}, Vec2{_contentSize.width, 0}, Vec2{0, _contentSize.height},
+                            Vec2{_contentSize.width, _contentSize.height}}) {
+            const Vec2 p = convertToWorldSpace(corner);
+            x0 = first ? p.x : std::min(x0, p.x);
+            y0 = first ? p.y : std::min(y0, p.y);
+            x1 = first ? p.x : std::max(x1, p.x);
+            y1 = first ? p.y : std::max(y1, p.y);
+            first = false;
+        }
+        rapidjson::Value box(rapidjson::kArrayType);
+        box.PushBack(x0, alloc).PushBack(y0, alloc).PushBack(x1 - x0, alloc).PushBack(y1 - y0, alloc);
+        obj.AddMember("box", box, alloc);
+    }
 }
 
 }  // namespace sky

@@ -71,6 +71,8 @@ TEST_F(ArtTree, EveryListedFileExistsAndLoads) {
     if (e.name.ends_with(".ttf")) {
       const bool sfnt = bytes.size() > 4 && bytes[0] == 0 && bytes[1] == 1 && bytes[2] == 0 && bytes[3] == 0;
       EXPECT_TRUE(sfnt) << "not a TrueType font";
+    } else if (e.name.ends_with(".otf")) {
+      EXPECT_TRUE(bytes.size() > 4 && std::string(bytes.begin(), bytes.begin() + 4) == "OTTO") << "not an OpenType font";
     } else {
       sky::Image image;
       EXPECT_TRUE(image.decode(bytes)) << "does not decode";

@@ -18,6 +18,13 @@ struct SourceAt {
 /// Draws one picture into a cleared, transparent w x h surface (origin top-left, y down).
 using DrawFn = std::function<void(cairo_t*, double w, double h)>;
 
+/// A named part of a picture (a caption, a well, a badge), in its pixels (origin top-left, y
+/// down): the layout tests place it on screen through the sprite that shows the picture.
+struct Region {
+  std::string name;
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
 struct Picture {
   std::string name;   // Resources path for a file ("role/10011.png"), frame name inside an atlas
   std::string atlas;  // plist path of the atlas holding the frame; empty for a separate file
@@ -25,6 +32,8 @@ struct Picture {
   int height = 0;
   DrawFn draw;
   std::string source;  // "file:line" of the drawing code, for error messages
+  bool soft = false;   // fades out before its edges: the outermost rows and columns are clear
+  std::vector<Region> regions;
 };
 
 struct ArmatureFrame {
@@ -52,13 +61,14 @@ struct Armature {
 
 class Catalog {
  public:
-  void file(std::string name, int w, int h, DrawFn draw,
-            SourceAt at = {}) {
-    pictures_.push_back({std::move(name), {}, w, h, std::move(draw), where(at)});
+  // The returned picture is valid until the next one is added (to set `soft`).
+  Picture& file(std::string name, int w, int h, DrawFn draw,
+                SourceAt at = {}) {
+    return pictures_.emplace_back(Picture{std::move(name), {}, w, h, std::move(draw), where(at), false, {}});
   }
-  void frame(std::string atlas, std::string name, int w, int h, DrawFn draw,
-             SourceAt at = {}) {
-    pictures_.push_back({std::move(name), std::move(atlas), w, h, std::move(draw), where(at)});
+  Picture& frame(std::string atlas, std::string name, int w, int h, DrawFn draw,
+                 SourceAt at = {}) {
+    return pictures_.emplace_back(Picture{std::move(name), std::move(atlas), w, h, std::move(draw), where(at), false, {}});
   }
   void armature(Armature a, SourceAt at = {}) {
     a.source = where(at);

@@ -74,7 +74,7 @@ std::string checkCatalog(const Catalog& catalog, const NameList& names) {
     listed.insert(e.name);
     switch (e.kind) {
       case NameEntry::Kind::File:
-        if (endsWith(e.name, ".ttf")) break;  // copied from the font package
+        if (endsWith(e.name, ".ttf") || endsWith(e.name, ".otf")) break;  // copied from the font packages
         if (!files.count(e.name)) problem(at + "no picture draws the file '" + e.name + "'");
         break;
       case NameEntry::Kind::Frame: {

@@ -1,16 +1,18 @@
 // artgen: makes the game's pictures, atlases, armature exports and font copies.
-//   artgen --names assets/art/names.txt --fonts DIR --out RESOURCES --staging DIR --stamp FILE
-//   artgen --names assets/art/names.txt --contact-sheet OUT.png
+//   artgen --names assets/art/names.txt --fonts DIR[:DIR] --out RESOURCES --staging DIR --stamp FILE
+//   artgen --names assets/art/names.txt --fonts DIR[:DIR] --contact-sheet OUT.png
 #include "ContactSheet.h"
 #include "Generator.h"
 
 #include "assets/art/draw/Families.h"
+#include "assets/art/draw/Style.h"
 
 #include <cairo.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -23,12 +25,30 @@ int fail(const std::string& message) {
   return 1;
 }
 
+bool isFont(const std::string& name) {
+  return name.size() > 4 && (name.ends_with(".ttf") || name.ends_with(".otf"));
+}
+
+// The first folder of a ':'-separated list that holds the file.
+fs::path findFont(const std::string& dirs, const std::string& file) {
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / file;
+    std::error_code ec;
+    if (end > start && fs::exists(candidate, ec)) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
 }  // namespace
 
 int run(int argc, char** argv);
 
 int main(int argc, char** argv) {
   const int rc = run(argc, argv);
+  art::releaseDisplayFont();
   cairo_debug_reset_static_data();  // frees cairo's font caches so leak checkers see a clean exit
   return rc;
 }
@@ -37,13 +57,22 @@ int run(int argc, char** argv) {
   std::map<std::string, std::string> args;
   for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
   if (!args.count("--names") || (!args.count("--out") && !args.count("--contact-sheet")))
-    return fail("usage: artgen --names FILE (--out DIR --fonts DIR --staging DIR --stamp FILE | --contact-sheet PNG)");
+    return fail("usage: artgen --names FILE --fonts DIR[:DIR] (--out DIR --staging DIR --stamp FILE | --contact-sheet PNG)");
 
   std::error_code ec;
   if (args.count("--stamp")) fs::remove(args["--stamp"], ec);
 
   const artgen::NameList names = artgen::loadNameList(args["--names"]);
   if (!names.error.empty()) return fail(names.error);
+
+  // The display face is loaded from its file so that the pictures never fall back to another font.
+  if (args.count("--fonts")) {
+    const fs::path display = findFont(args["--fonts"], "BebasNeue-Bold.otf");
+    if (display.empty() || !art::loadDisplayFont(display.string()))
+      return fail("cannot load BebasNeue-Bold.otf from --fonts (is fonts-bebas-neue installed?)");
+  } else {
+    return fail("--fonts DIR[:DIR...] is needed: the pictures are drawn with its fonts");
+  }
 
   artgen::Catalog catalog;
   art::addAll(catalog);
@@ -61,16 +90,16 @@ int run(int argc, char** argv) {
     return 0;
   }
 
-  if (!args.count("--fonts") || !args.count("--staging") || !args.count("--stamp"))
-    return fail("--out needs --fonts, --staging and --stamp");
+  if (!args.count("--staging") || !args.count("--stamp")) return fail("--out needs --staging and --stamp");
   artgen::OutputTree out(args["--out"], args["--staging"]);
   std::string error;
   if (!out.begin(error)) return fail(error);
   if (!artgen::renderCatalog(catalog, names, out, error)) return fail(error);
   for (const auto& e : names.entries)
-    if (e.kind == artgen::NameEntry::Kind::File && e.name.size() > 4 && e.name.substr(e.name.size() - 4) == ".ttf") {
-      const fs::path font = fs::path(args["--fonts"]) / fs::path(e.name).filename();
-      if (!out.copyFile(font, e.name, error)) return fail(error + " (is fonts-liberation installed?)");
+    if (e.kind == artgen::NameEntry::Kind::File && isFont(e.name)) {
+      const fs::path font = findFont(args["--fonts"], fs::path(e.name).filename().string());
+      if (font.empty()) return fail(e.name + ": not found in --fonts (are fonts-liberation and fonts-bebas-neue installed?)");
+      if (!out.copyFile(font, e.name, error)) return fail(error);
     }
   if (!out.commit(error)) return fail(error);
 

@@ -117,9 +117,9 @@ void cloud(cairo_t* cr, double w, double h, int seed) {
     for (int k = 0; k < 7; ++k) {
       const double x = w * (0.18 + 0.64 * k / 6.0) + rng.uniform(-8, 8);
       const double y = h * 0.55 + rng.uniform(-h * 0.15, h * 0.1) - (k % 2) * h * 0.1;
-      const double r = h * rng.uniform(0.22, 0.34);
-      if (pass == 0) glow(cr, x, y + 6, r * 1.4, hex(0x6A86A8, 0.25));
-      else glow(cr, x, y, r * 1.3, hex(0xFFFFFF, 0.75));
+      const double r = h * rng.uniform(0.2, 0.3);
+      if (pass == 0) glow(cr, x, y + 6, r * 1.35, hex(0x6A86A8, 0.25));
+      else glow(cr, x, y, r * 1.25, hex(0xFFFFFF, 0.75));
     }
 }
 
@@ -154,8 +154,11 @@ void loading(cairo_t* cr, double w, double h, int index) {
   fillAndOutline(cr, 4);
   cairo_restore(cr);
 
-  text(cr, "Skyrend", w / 2, h * 0.2, {110, ink::white, hex(0x8FD3FF), hex(0x0E1A3A), 9});
-  text(cr, "LOADING...", w / 2, h * 0.88, {40, ink::white, hex(0xCFE8FF), ink::outline, 4});
+  TextStyle logo = titleStyle(120);
+  logo.fill2 = hex(0x39B6FF);
+  logo.outlineWidth = 8;
+  text(cr, "SKYREND", w / 2, h * 0.2, logo);
+  text(cr, "LOADING...", w / 2, h * 0.88, titleStyle(44));
   static const char* tips[5] = {"Drag anywhere to fly", "Gold buys stronger bullets", "Dodge the red shots",
                                 "Watch for falling rocks", "Bosses come every stage"};
   text(cr, tips[index], w / 2, h * 0.93, {26, hex(0xFFE08A), ink::gold, ink::outline, 3});
@@ -177,7 +180,11 @@ void addBackgrounds(artgen::Catalog& c) {
             [i](cairo_t* cr, double w, double h) { factory(cr, w, h, i + 3, true); });
   for (int i = 0; i < 2; ++i)
     c.frame(kScene, "CJ_yun0" + std::to_string(i + 1) + ".png", 340 - 40 * i, 170 - 20 * i,
-            [i](cairo_t* cr, double w, double h) { cloud(cr, w, h, i); });
+            [i](cairo_t* cr, double w, double h) {
+              cloud(cr, w, h, i);
+              fadeEdges(cr, w, h, 24);
+            })
+        .soft = true;
   for (int i = 0; i < 5; ++i)
     c.file("UI/loading0" + std::to_string(i + 1) + ".jpg", 640, 960,
            [i](cairo_t* cr, double w, double h) { loading(cr, w, h, i); });

@@ -42,7 +42,8 @@ void bolt(cairo_t* cr, double cx, double top, double bw, double bh, ShotColours 
 void playerShot(cairo_t* cr, double w, double h, int plane, int look) {
   const ShotColours c = planeColours(plane);
   const int count = 1 + (look - 1) / 3;  // 1,1,1,2,2,2,3,3,3,4 bolts
-  const double bw = 8 + look * 0.8;
+  // A lone bolt fills its picture's width: the shop shows it at half size.
+  const double bw = count == 1 ? w - 3 : 8 + look * 0.8;
   const double bh = h - 8;
   const double spread = count > 1 ? (w - bw * 2) / (count - 1) : 0;
   for (int i = 0; i < count; ++i) {
@@ -82,7 +83,8 @@ void addBullets(artgen::Catalog& c) {
     for (int look = 1; look <= 10; ++look) {
       const int count = 1 + (look - 1) / 3;
       const int w = 16 + (count - 1) * 16 + look * 2;
-      const int h = 30 + look * 2;
+      // The lone bolts are longer so that the shop's half-size picture still reads as a shot.
+      const int h = count == 1 ? 56 + look * 2 : 30 + look * 2;
       char name[40];
       std::snprintf(name, sizeof name, "bullet/3001%d_%02d.png", plane, look);
       c.file(name, w, h, [plane, look](cairo_t* cr, double w, double h) { playerShot(cr, w, h, plane, look); });

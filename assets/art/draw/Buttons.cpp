@@ -47,8 +47,10 @@ void addButtons(artgen::Catalog& c) {
   pair(c, ui1, "s_shezhi", 164, 80, kTeal, "SETTINGS");
   pair(c, ui1, "return_", 150, 66, kBlue, "BACK");
   pair(c, ui1, "b_shouye", 136, 80, kBlue, "HOME");
-  pair(c, ui1, "b_chongxinkaishi", 300, 100, kGreen, "RESTART");
-  pair(c, ui1, "b_goumai", 132, 72, kOrange, "BUY");
+  // One picture starts the first battle and every later one.
+  pair(c, ui1, "b_chongxinkaishi", 300, 100, kGreen, "FLY!");
+  // At x = 550 it ends clear of the description, which may reach x = 485.
+  pair(c, ui1, "b_goumai", 112, 72, kOrange, "BUY");
   pair(c, ui1, "c_xuanze", 280, 88, kGreen, "CONFIRM");
   pair(c, ui2, "button2_", 270, 84, kGreen, "CONTINUE");
   pair(c, ui2, "button1_", 270, 84, kRed, "QUIT");

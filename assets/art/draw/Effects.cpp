@@ -151,14 +151,23 @@ void pointerFrame(cairo_t* cr, double w, double h, int i) {
   cairo_restore(cr);
 }
 
+// A slanted streak of light that fades out along its length as well as across it, so where
+// it passes beside the logo it reads as a glint in the air, not as a grey card.
 void sweepFrame(cairo_t* cr, double w, double h) {
   cairo_save(cr);
   cairo_translate(cr, w / 2, h / 2);
-  cairo_rotate(cr, 0.35);
-  linear3(cr, -w / 2, 0, w / 2, 0, hex(0xFFFFFF, 0), hex(0xFFFFFF, 0.75), hex(0xFFFFFF, 0));
-  cairo_rectangle(cr, -w / 2, -h, w, 2 * h);
+  cairo_rotate(cr, 0.3);
+  cairo_scale(cr, w * 0.3, h * 0.44);
+  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.6);
+  cairo_pattern_add_color_stop_rgba(p, 0.45, 1, 1, 1, 0.3);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, p);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_fill(cr);
+  cairo_pattern_destroy(p);
   cairo_restore(cr);
+  fadeEdges(cr, w, h, 10);
 }
 
 void glowRays(cairo_t* cr, double w, double h) {
@@ -246,7 +255,7 @@ void addEffects(artgen::Catalog& c) {
     c.file(fx("30037", i), 128, 200, [i](cairo_t* cr, double w, double h) { meteorFrame(cr, w, h, i); });
   for (int i = 0; i < 3; ++i)
     c.file(fx("YinDao", i), 110, 130, [i](cairo_t* cr, double w, double h) { pointerFrame(cr, w, h, i); });
-  c.file(fx("SaoGuang", 0), 90, 200, sweepFrame);
+  c.file(fx("SaoGuang", 0), 90, 200, sweepFrame).soft = true;
   c.file(fx("DaoJu", 0), 112, 112, glowRays);
 
   c.armature({"Item/30031.ExportJson", {sequence("30031", "30031", 6, 0.05, false)}, {}});

@@ -27,15 +27,18 @@ void addHud(artgen::Catalog& c) {
   c.file("UI/shuzi1.png", 150, 19, digits);
 
   // Item button slot, 96 px: the 100 px buttons stand on it 100 px apart.
+  // Its ring rises with the goods disc, which sits above its picture's centre.
   c.frame(kUi2, "game_01.png", 96, 96, [](cairo_t* cr, double w, double h) {
-    cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * M_PI);
-    radial(cr, w / 2, h / 2, w / 2, hex(0x0B1630, 0.2), hex(0x0B1630, 0.7));
+    const double cy = h / 2 - kGoodsRise, r = kGoodsRadius + 8;
+    cairo_arc(cr, w / 2, cy, r, 0, 2 * M_PI);
+    radial(cr, w / 2, cy, r, hex(0x0B1630, 0.2), hex(0x0B1630, 0.7));
     fillAndOutline(cr, 3, hex(0x8FD3FF, 0.9));
   });
   // Gold and score panel at (80, H - 40): the numbers start 35 px right of its centre's left side.
   c.frame(kUi2, "game_02.png", 170, 76, [](cairo_t* cr, double w, double h) {
     roundRect(cr, 2, 2, w - 4, h - 4, 16);
-    setColor(cr, hex(0x0B1630, 0.55));
+    // Nearly opaque: islands passing under it must not show through the numbers.
+    linear(cr, 0, 0, 0, h, hex(0x1B2D57, 0.92), hex(0x0B1630, 0.92));
     fillAndOutline(cr, 2.5, hex(0x8FD3FF, 0.8));
     star(cr, 22, 18, 11, 5, 5);
     setColor(cr, hex(0x8FD3FF));

@@ -1,7 +1,7 @@
 // Pickups and goods: gold and glass that sparkle, and round badges for the power-ups and
 // the shop's items (the same pictures serve as the HUD's item buttons).
 #include "Families.h"
-#include "Style.h"
+#include "Widgets.h"
 
 #include <cmath>
 #include <functional>
@@ -10,6 +10,7 @@ namespace art {
 namespace {
 
 const char* kAtlas = "UI/plane_02.plist";
+constexpr int kGoodsSize = 88;
 
 void sparkle(cairo_t* cr, double x, double y, double r) {
   star(cr, x, y, r, r * 0.22, 4);
@@ -51,8 +52,9 @@ void gem(cairo_t* cr, double w, double h, Rgb c) {
 
 // A round badge: coloured disc, rim, and an icon drawn in the badge's own coordinates
 // (centre 0,0, radius 1).
-void badge(cairo_t* cr, double w, double h, Rgb c, const std::function<void(cairo_t*)>& icon) {
-  const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
+void badge(cairo_t* cr, double w, double h, Rgb c, const std::function<void(cairo_t*)>& icon, double rise = 0,
+           double radius = 0) {
+  const double cx = w / 2, cy = h / 2 - rise, r = radius > 0 ? radius : std::min(w, h) / 2 - 3;
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   radial(cr, cx - r * 0.3, cy - r * 0.4, r * 1.5, lighter(c, 0.45), darker(c, 0.35));
   fillAndOutline(cr, 3);
@@ -164,6 +166,17 @@ void heart(cairo_t* cr) {
   cairo_fill(cr);
 }
 
+}  // namespace
+
+void drawGoodsBadge(cairo_t* cr, double w, double h, int goods) {
+  switch (goods) {
+    case 0: badge(cr, w, h, hex(0xE0402A), bomb); break;
+    default: badge(cr, w, h, hex(0x18B0C8), rocket); break;
+  }
+}
+
+namespace {
+
 void label(cairo_t* cr, const std::string& s, double y, double size) {
   cairo_save(cr);
   cairo_scale(cr, 0.02, 0.02);  // text in hundredths of the badge radius
@@ -183,7 +196,14 @@ void addPickups(artgen::Catalog& c) {
   }
   auto item = [&](const std::string& name, int size, std::uint32_t colour, std::function<void(cairo_t*)> icon) {
     const Rgb col = hex(colour);
-    c.frame(kAtlas, name, size, size, [col, icon](cairo_t* cr, double w, double h) { badge(cr, w, h, col, icon); });
+    if (size == kGoodsSize) {
+      // Goods: the disc rides above the count well under it (shop cell and HUD slot alike).
+      c.frame(kAtlas, name, size, size, [col, icon](cairo_t* cr, double w, double h) {
+        badge(cr, w, h, col, icon, kGoodsRise, kGoodsRadius);
+      });
+    } else {
+      c.frame(kAtlas, name, size, size, [col, icon](cairo_t* cr, double w, double h) { badge(cr, w, h, col, icon); });
+    }
   };
   item("60014.png", 72, 0x3A7BFF, magnet);
   item("60015.png", 72, 0xFF8A00, [](cairo_t* cr) {

@@ -30,9 +30,13 @@ void title(cairo_t* cr, double w, double h) {
     }
     cairo_restore(cr);
   }
-  text(cr, "Skyrend", w / 2, h * 0.5, {h * 0.5, hex(0xFFFFFF), hex(0x39B6FF), hex(0x0E1A3A), 9}, w * 0.66);
-  text(cr, "Skyrend", w / 2, h * 0.5, {h * 0.5, hex(0xFFFFFF), hex(0x39B6FF), hex(0xFFFFFF), 3}, w * 0.66);
-  text(cr, "Skyrend", w / 2, h * 0.5, {h * 0.5, hex(0xFFFFFF), hex(0x39B6FF), ink::outline, 0}, w * 0.66);
+  TextStyle logo = titleStyle(h * 0.56);
+  logo.fill2 = hex(0x39B6FF);
+  for (auto [ink, width] : {std::pair{hex(0x0E1A3A), 9.0}, {hex(0xFFFFFF), 3.0}, {ink::outline, 0.0}}) {
+    logo.outline = ink;
+    logo.outlineWidth = width;
+    text(cr, "SKYREND", w / 2, h * 0.5, logo, w * 0.66);
+  }
   text(cr, "AERIAL STRIKE", w / 2, h * 0.86, {h * 0.13, ink::gold, hex(0xFF9A00), ink::outline, 3});
 }
 
@@ -94,25 +98,42 @@ void checkMark(cairo_t* cr, double w, double h) {
 
 // Results panel, 600 x 400. The settlement screen puts the panel's centre at (W/2, H/2 + 125);
 // its numbers stand with their feet at rows +35, -57, -143 and columns +15 (this run) and
-// +200 (best) from that centre; the plane picture sits at (-190, -15).
+// +200 (best) from that centre; the plane picture sits at (-190, -15). Every number has its
+// well, and every well its caption right above it.
+struct ResultBox {
+  const char* caption;
+  double x, foot, width;
+};
+constexpr double kResultW = 600, kResultH = 400;
+const ResultBox kResults[] = {{"FINAL SCORE", 315, 165, 150}, {"BEST SCORE", 500, 165, 140},
+                              {"DISTANCE", 315, 257, 150},   {"BEST DISTANCE", 500, 257, 140},
+                              {"GOLD", 315, 343, 150}};
+
+artgen::Region resultCaption(const ResultBox& b) { return {b.caption, b.x - b.width / 2, b.foot - 50, b.width, 22}; }
+artgen::Region resultWell(const ResultBox& b) {
+  return {std::string(b.caption) + " well", b.x - b.width / 2, b.foot - 24, b.width, 30};
+}
+
 void settlement(cairo_t* cr, double w, double h) {
   drawPanel(cr, w, h, "RESULTS");
   const double cx = w / 2, cy = h / 2;
   cairo_arc(cr, cx - 190, cy + 15, 78, 0, 2 * M_PI);
   radial(cr, cx - 190, cy + 15, 78, hex(0x8FD3FF, 0.55), hex(0x2D4D8C, 0.2));
   fillAndOutline(cr, 3, hex(0x8FD3FF, 0.8));
-  caption(cr, "THIS RUN", cx + 15, 92, 20);
-  caption(cr, "BEST", cx + 200, 92, 20);
-  const struct {
-    const char* name;
-    double foot;
-    bool best;
-  } rows[] = {{"SCORE", cy - 35, true}, {"DISTANCE", cy + 57, true}, {"GOLD", cy + 143, false}};
-  for (const auto& r : rows) {
-    caption(cr, r.name, cx + 107, r.foot - 36, 18);
-    drawWell(cr, cx + 15 - 75, r.foot - 24, 150, 30);
-    if (r.best) drawWell(cr, cx + 200 - 70, r.foot - 24, 140, 30);
+  for (const auto& b : kResults) {
+    const artgen::Region c = resultCaption(b), well = resultWell(b);
+    text(cr, b.caption, c.x + c.w / 2, c.y + c.h / 2, {18, hex(0xCFE8FF), hex(0x9CC8FF), ink::outline, 3}, c.w);
+    drawWell(cr, well.x, well.y, well.w, well.h);
   }
+}
+
+std::vector<artgen::Region> settlementRegions() {
+  std::vector<artgen::Region> out;
+  for (const auto& b : kResults) {
+    out.push_back(resultCaption(b));
+    out.push_back(resultWell(b));
+  }
+  return out;
 }
 
 // Shop title bar, 640 x 80, centred at (W/2, H - 40); the coin sits at +100 and the gold
@@ -121,7 +142,7 @@ void shopTitle(cairo_t* cr, double w, double h) {
   roundRect(cr, 2, 2, w - 4, h - 4, 18);
   linear(cr, 0, 0, 0, h, hex(0x2D4D8C), hex(0x182A52));
   fillAndOutline(cr, 4);
-  text(cr, "SHOP", 120, h / 2, {40, ink::white, hex(0xFFE08A), ink::outline, 4});
+  drawTitle(cr, 120, h / 2, "SHOP", 180);
   drawWell(cr, w / 2 + 70, 18, 250, 52);
 }
 
@@ -132,12 +153,22 @@ void shopDetails(cairo_t* cr, double w, double h) {
   roundRect(cr, 15, 38, 122, 124, 18);
   radial(cr, 76, 100, 80, hex(0x8FD3FF, 0.5), hex(0x0B1630, 0.6));
   fillAndOutline(cr, 3, hex(0x8FD3FF));
-  caption(cr, "PRICE", 225, 46, 18);
-  drawWell(cr, 155, 64, 140, 32);
+  // The price's digits start at x = 225 with their feet 80 px below the panel's top edge.
+  caption(cr, "PRICE", 260, 40, 18);
+  drawWell(cr, 212, 55, 100, 30);
   // The description is drawn over the open area right of the preview, so it has no box to miss.
 }
 
 // Goods panel, 600 x 330, centred at (W/2, H/2 - 45): eight slots, the goods in the first six.
+// A slot's centre is its goods' grid point; the owned count starts at the point's x with its
+// feet 45 below it, the bullet cell's "LV" and level 30 and 40 below, so each slot's well
+// lies under the disc there.
+artgen::Region goodsWell(int column, int row) {
+  const double x = 85 + 142 * column, y = 82 + 138 * row;
+  if (column == 0 && row == 0) return {"well 0", x - 26, y + 15, 74, 30};
+  return {"well " + std::to_string(row * 4 + column), x - 10, y + 23, 66, 26};
+}
+
 void shopGoods(cairo_t* cr, double w, double h) {
   drawPanel(cr, w, h);
   for (int r = 0; r < 2; ++r)
@@ -147,8 +178,23 @@ void shopGoods(cairo_t* cr, double w, double h) {
       const bool used = r == 0 || c < 2;
       linear(cr, 0, y - 60, 0, y + 62, used ? hex(0x3A66B8) : hex(0x2A3550), used ? hex(0x1B3268) : hex(0x1A2036));
       fillAndOutline(cr, 3, hex(0x0B1630));
-      drawWell(cr, x - 34, y + 34, 68, 24);
+      if (!used) continue;
+      const artgen::Region well = goodsWell(c, r);
+      drawWell(cr, well.x, well.y, well.w, well.h);
     }
+}
+
+// The highlight laid over the chosen goods' slot (124 x 122 with a 6 px glow around it).
+void goodsSelected(cairo_t* cr, double w, double h) {
+  roundRect(cr, 4, 4, w - 8, h - 8, 20);
+  setColor(cr, hex(0xFFE066, 0.18));
+  cairo_fill_preserve(cr);
+  setColor(cr, hex(0xFF9A00));
+  cairo_set_line_width(cr, 7);
+  cairo_stroke_preserve(cr);
+  setColor(cr, hex(0xFFF3A0));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
 }
 
 void choosePanel(cairo_t* cr, double w, double h) {
@@ -184,29 +230,22 @@ void selectedGlow(cairo_t* cr, double w, double h) {
 }
 
 void gift(cairo_t* cr, double w, double h) {
-  text(cr, "FREE GIFT!", w / 2, 44, {46, hex(0xFFF3A0), hex(0xFFA200), hex(0x3A1600), 5});
+  drawTitle(cr, w / 2, 40, "FREE GIFT!", 300);
   text(cr, "for your first flight", w / 2, 92, {24, ink::white, hex(0xCFE8FF), ink::outline, 3});
   const struct {
     double x;
     Rgb colour;
     const char* name;
   } items[] = {{w * 0.3, hex(0xE0402A), "NUKE x1"}, {w * 0.7, hex(0x18B0C8), "SPRINT x1"}};
-  for (const auto& it : items) {
+  // The very badges of the HUD's item buttons and the shop's goods.
+  for (int i = 0; i < 2; ++i) {
+    const auto& it = items[i];
     glow(cr, it.x, 190, 80, hex(0xFFE066, 0.6));
-    cairo_arc(cr, it.x, 190, 52, 0, 2 * M_PI);
-    radial(cr, it.x - 15, 170, 80, lighter(it.colour, 0.45), darker(it.colour, 0.35));
-    fillAndOutline(cr, 4);
+    cairo_save(cr);
+    cairo_translate(cr, it.x - 56, 190 - 56);
+    drawGoodsBadge(cr, 112, 112, i);
+    cairo_restore(cr);
     text(cr, it.name, it.x, 284, {26, ink::white, hex(0xFFE08A), ink::outline, 3.5});
-  }
-  // Icons: a bomb and a pair of chevrons.
-  cairo_arc(cr, w * 0.3, 196, 28, 0, 2 * M_PI);
-  setColor(cr, hex(0x2B2F3A));
-  fillAndOutline(cr, 3, ink::white);
-  for (double y : {176.0, 200.0}) {
-    polygon(cr, {{w * 0.7, y - 18}, {w * 0.7 + 28, y + 8}, {w * 0.7 + 18, y + 18}, {w * 0.7, y}, {w * 0.7 - 18, y + 18},
-                 {w * 0.7 - 28, y + 8}});
-    setColor(cr, ink::white);
-    fillAndOutline(cr, 3);
   }
 }
 
@@ -215,7 +254,19 @@ void gift(cairo_t* cr, double w, double h) {
 void addScreens(artgen::Catalog& c) {
   c.frame(kUi1, "biaoti01.png", 540, 200, title);
   c.frame(kUi1, "Word_start.png", 540, 76,
-          [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "TAP TO START", ink::white, hex(0x8FD3FF)); });
+          [](cairo_t* cr, double w, double h) {
+            // It breathes down to a third of its opacity: a warm glow and white letters with a gold
+            // rim keep it lit even then (a dark outline would only make it look switched off).
+            cairo_save(cr);
+            cairo_translate(cr, w / 2, h / 2);
+            cairo_scale(cr, (w - 20) / 2, (h - 8) / 2);
+            glow(cr, 0, 0, 1, hex(0xFFF4D6, 0.7));
+            cairo_restore(cr);
+            TextStyle t{h * 0.8, ink::white, hex(0xFFF6C8), hex(0xFF8A00), 4};
+            t.display = true;
+            text(cr, "TAP TO START", w / 2, h / 2, t, w - 110);
+            fadeEdges(cr, w, h, 2);
+          });
   c.frame(kUi2, "Word_boom.png", 300, 84, [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "NUKE!"); });
   c.frame(kUi2, "Word_fast.png", 300, 84, [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "SPRINT!"); });
   c.frame(kUi2, "Word_xi.png", 300, 84, [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "MAGNET!"); });
@@ -223,11 +274,17 @@ void addScreens(artgen::Catalog& c) {
           [](cairo_t* cr, double w, double h) { drawWord(cr, w, h, "DOUBLE FIRE!"); });
 
   // Settings: panel, icons (grey when off, the gold "on" icon is laid over it) and check box.
-  c.frame(kUi1, "sback.png", 460, 420, [](cairo_t* cr, double w, double h) {
-    drawPanel(cr, w, h, "SETTINGS");
-    caption(cr, "MUSIC", 105, h / 2 - 35, 32);
-    caption(cr, "SOUND", 105, h / 2 + 25, 32);
-  });
+  // The icons stand 140 px and the boxes 265 px right of the panel's left edge, so the words
+  // keep to the strip left of the icons.
+  const std::vector<artgen::Region> switches = {{"MUSIC", 30, 210 - 35 - 20, 110, 40}, {"SOUND", 30, 210 + 25 - 20, 110, 40}};
+  c.frame(kUi1, "sback.png", 460, 420, [switches](cairo_t* cr, double w, double h) {
+     drawPanel(cr, w, h, "SETTINGS");
+     for (const auto& r : switches) {
+       TextStyle t{32, hex(0xCFE8FF), hex(0x9CC8FF), ink::outline, 3};
+       t.display = true;
+       text(cr, r.name, r.x + r.w / 2, r.y + r.h / 2, t, r.w);
+     }
+   }).regions = switches;
   c.frame(kUi1, "music_01.png", 56, 56, [](cairo_t* cr, double w, double h) { noteIcon(cr, w, h, false); });
   c.frame(kUi1, "music_02.png", 56, 56, [](cairo_t* cr, double w, double h) { noteIcon(cr, w, h, true); });
   c.frame(kUi1, "sound_01.png", 56, 56, [](cairo_t* cr, double w, double h) { speakerIcon(cr, w, h, false); });
@@ -235,23 +292,36 @@ void addScreens(artgen::Catalog& c) {
   c.frame(kUi1, "choose_01.png", 52, 52, checkBox);
   c.frame(kUi1, "choose_02.png", 56, 56, checkMark);
 
-  c.frame(kUi1, "settlement01.png", 600, 400, settlement);
+  c.frame(kUi1, "settlement01.png", kResultW, kResultH, settlement).regions = settlementRegions();
   c.frame(kUi1, "shop01.png", 640, 80, shopTitle);
   c.frame(kUi1, "shop02.png", 620, 200, shopDetails);
-  c.frame(kUi1, "shop03.png", 600, 330, shopGoods);
-  c.frame(kUi1, "LV.png", 60, 32, [](cairo_t* cr, double w, double h) {
-    text(cr, "LV", w / 2, h / 2, {26, ink::gold, hex(0xFF9A00), ink::outline, 3.5});
+  c.frame(kUi1, "shop03.png", 600, 330, shopGoods).regions = {goodsWell(0, 0), goodsWell(1, 0), goodsWell(2, 0),
+                                                               goodsWell(3, 0), goodsWell(0, 1), goodsWell(1, 1)};
+  c.frame(kUi1, "shop_select.png", 136, 134, goodsSelected);
+  // Shown at 0.7 left of the level digits, which start 15 px right of its centre.
+  c.frame(kUi1, "LV.png", 40, 32, [](cairo_t* cr, double w, double h) {
+    text(cr, "LV", w / 2, h / 2, {26, ink::gold, hex(0xFF9A00), ink::outline, 3.5}, w - 2);
   });
 
-  c.frame(kUi1, "ctitle.png", 440, 84, [](cairo_t* cr, double w, double h) {
-    drawWord(cr, w, h, "SELECT PLANE", ink::white, hex(0x8FD3FF));
-  });
+  c.frame(kUi1, "ctitle.png", 440, 84,
+          [](cairo_t* cr, double w, double h) { drawTitle(cr, w / 2, h / 2, "SELECT PLANE", w - 8); });
   c.frame(kUi1, "cback.png", 620, 720, choosePanel);
   c.frame(kUi1, "ckuang.png", 200, 190, slotFrame);
   c.frame(kUi1, "select_01.png", 212, 202, selectedGlow);
   c.frame(kUi1, "c_back.png", 380, 176, [](cairo_t* cr, double w, double h) { drawWell(cr, 4, 4, w - 8, h - 8); });
 
-  c.frame(kUi2, "pback.png", 400, 320, [](cairo_t* cr, double w, double h) { drawPanel(cr, w, h, "PAUSED"); });
+  // Centred on the screen: the buttons stand 50 px above and below its centre.
+  c.frame(kUi2, "pback.png", 400, 400, [](cairo_t* cr, double w, double h) {
+     drawPanel(cr, w, h);
+     drawTitle(cr, w / 2, 44, "PAUSED", 240);
+     // Under the buttons: what quitting costs (a quit battle credits nothing).
+     roundRect(cr, 40, h - 96, w - 80, 62, 18);
+     setColor(cr, hex(0x0B1630, 0.5));
+     fillAndOutline(cr, 2, hex(0x6FA8FF, 0.6));
+     caption(cr, "THE BATTLE WAITS FOR YOU", w / 2, h - 76, 20);
+     text(cr, "quit now and this flight's gold is lost", w / 2, h - 52, {17, hex(0xFFE08A), ink::gold, ink::outline, 2.5},
+          w - 100);
+   }).regions = {{"PAUSED", 80, 18, 240, 52}};
   c.frame(kUi2, "game_fuhuo01.png", 440, 340, [](cairo_t* cr, double w, double h) {
     drawPanel(cr, w, h, "REVIVE?");
     caption(cr, "tap the heart", w / 2, h - 42, 22);

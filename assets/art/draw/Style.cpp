@@ -1,5 +1,8 @@
 #include "Style.h"
 
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -88,14 +91,73 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb c) {
   cairo_fill(cr);
 }
 
-static void selectFont(cairo_t* cr, double size, bool bold) {
+void fadeEdges(cairo_t* cr, double w, double h, double margin) {
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+  for (int axis = 0; axis < 2; ++axis) {
+    const double len = axis == 0 ? w : h;
+    const double m = std::min(margin, len / 2) / len;
+    cairo_pattern_t* p = axis == 0 ? cairo_pattern_create_linear(0, 0, w, 0) : cairo_pattern_create_linear(0, 0, 0, h);
+    // The outermost pixel row is centred half a pixel in: make it fully clear too.
+    const double edge = 1.0 / len;
+    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, edge, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, edge + m, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1 - edge - m, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1 - edge, 0, 0, 0, 0);
+    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+  }
+  cairo_restore(cr);
+}
+
+namespace {
+cairo_font_face_t* displayFace = nullptr;
+}
+
+bool loadDisplayFont(const std::string& path) {
+  releaseDisplayFont();
+  int count = 0;
+  FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
+  if (!pattern) return false;
+  FcPatternDel(pattern, FC_FILE);  // keep only what names the face...
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(path.c_str()));  // ...and this file
+  displayFace = cairo_ft_font_face_create_for_pattern(pattern);
+  FcPatternDestroy(pattern);
+  if (cairo_font_face_status(displayFace) != CAIRO_STATUS_SUCCESS) {
+    releaseDisplayFont();
+    return false;
+  }
+  return true;
+}
+
+void releaseDisplayFont() {
+  if (displayFace) cairo_font_face_destroy(displayFace);
+  displayFace = nullptr;
+}
+
+TextStyle titleStyle(double size) {
+  TextStyle t{size, ink::white, hex(0xDDF1FF), hex(0x0E1A3A), size * 0.06};
+  t.display = true;
+  return t;
+}
+
+static void selectFont(cairo_t* cr, double size, bool bold, bool display) {
+  if (display && displayFace) {
+    cairo_set_font_face(cr, displayFace);
+    // Its capitals are a little shorter than the sans's for the same em.
+    cairo_set_font_size(cr, size * 1.05);
+    return;
+  }
   cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, size);
 }
 
-double textWidth(cairo_t* cr, const std::string& s, double size, bool bold) {
-  selectFont(cr, size, bold);
+double textWidth(cairo_t* cr, const std::string& s, double size, bool bold, bool display) {
+  selectFont(cr, size, bold, display);
   cairo_text_extents_t e;
   cairo_text_extents(cr, s.c_str(), &e);
   return e.x_advance;
@@ -103,11 +165,11 @@ double textWidth(cairo_t* cr, const std::string& s, double size, bool bold) {
 
 void text(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle st, double maxWidth) {
   if (maxWidth > 0) {
-    const double w = textWidth(cr, s, st.size, st.bold) + st.outlineWidth;
+    const double w = textWidth(cr, s, st.size, st.bold, st.display) + st.outlineWidth;
     if (w > maxWidth) st.size *= maxWidth / w;
   }
   cairo_save(cr);
-  selectFont(cr, st.size, st.bold);
+  selectFont(cr, st.size, st.bold, st.display);
   cairo_text_extents_t e;
   cairo_text_extents(cr, s.c_str(), &e);
   cairo_font_extents_t fe;

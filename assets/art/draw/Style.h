@@ -47,6 +47,10 @@ void fillAndOutline(cairo_t* cr, double width, Rgb outline = ink::outline);
 /// Soft round glow, fully transparent at radius r.
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c);
 
+/// Fades what is drawn so far to transparent over `margin` pixels at every edge: soft
+/// pictures must not show their rectangle where they lie over the sea.
+void fadeEdges(cairo_t* cr, double w, double h, double margin);
+
 struct TextStyle {
   double size = 32;
   Rgb fill = ink::white;
@@ -54,10 +58,19 @@ struct TextStyle {
   Rgb outline = ink::outline;
   double outlineWidth = 4;
   bool bold = true;
+  bool display = false;  // the display face (titles and big buttons) instead of the sans
 };
 /// Centred text; shrinks to fit maxWidth when given.
 void text(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle style, double maxWidth = 0);
-double textWidth(cairo_t* cr, const std::string& s, double size, bool bold = true);
+double textWidth(cairo_t* cr, const std::string& s, double size, bool bold = true, bool display = false);
+
+/// Loads the display face from its font file; false when the file is not a usable font.
+bool loadDisplayFont(const std::string& path);
+/// Frees the display face (before cairo's static data is reset).
+void releaseDisplayFont();
+
+/// The one title style of the screens: display face, white to ice blue, dark navy outline.
+TextStyle titleStyle(double size);
 
 /// Deterministic generator for scattered details (fixed seeds keep the tree reproducible).
 class Rng {

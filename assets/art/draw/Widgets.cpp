@@ -19,7 +19,8 @@ void drawButton(cairo_t* cr, double w, double h, Rgb colour, const std::string& 
     cairo_fill(cr);
   }
   if (!word.empty()) {
-    TextStyle t{h * 0.42, ink::white, pressed ? hex(0xD0D8E8) : hex(0xE6F0FF), darker(colour, 0.7), 3.5};
+    TextStyle t{h * 0.54, ink::white, pressed ? hex(0xD0D8E8) : hex(0xF4F8FF), darker(colour, 0.75), 2.2};
+    t.display = true;
     text(cr, word, w / 2, (h - 9) / 2 + lift + 1.5, t, w - 26);
   }
 }
@@ -32,13 +33,19 @@ void drawPanel(cairo_t* cr, double w, double h, const std::string& title) {
   setColor(cr, alpha(hex(0x8FD3FF), 0.55));
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
-  if (!title.empty()) {
-    const double tw = std::min(w - 60, textWidth(cr, title, 34) + 80);
-    roundRect(cr, (w - tw) / 2, 16, tw, 52, 20);
-    linear(cr, 0, 16, 0, 68, hex(0xFFC93C), hex(0xF08A00));
-    fillAndOutline(cr, 3);
-    text(cr, title, w / 2, 42, {32, ink::white, hex(0xFFF4D0), hex(0x6A3A00), 3.5}, tw - 20);
-  }
+  if (!title.empty()) drawTitle(cr, w / 2, 42, title, w - 60);
+}
+
+void drawTitle(cairo_t* cr, double cx, double cy, const std::string& title, double maxWidth) {
+  const TextStyle t = titleStyle(36);
+  const double tw = std::min(maxWidth, textWidth(cr, title, t.size, true, true) + 80);
+  roundRect(cr, cx - tw / 2, cy - 26, tw, 52, 20);
+  linear(cr, 0, cy - 26, 0, cy + 26, hex(0xFFC93C), hex(0xF08A00));
+  fillAndOutline(cr, 3);
+  roundRect(cr, cx - tw / 2 + 8, cy - 22, tw - 16, 16, 8);
+  setColor(cr, alpha(ink::white, 0.3));
+  cairo_fill(cr);
+  text(cr, title, cx, cy, t, tw - 24);
 }
 
 void drawWell(cairo_t* cr, double x, double y, double w, double h) {
@@ -48,7 +55,9 @@ void drawWell(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 void drawWord(cairo_t* cr, double w, double h, const std::string& word, Rgb top, Rgb bottom) {
-  text(cr, word, w / 2, h / 2, {h * 0.62, top, bottom, hex(0x3A1600), h * 0.08}, w - h * 0.2);
+  TextStyle t{h * 0.7, top, bottom, hex(0x3A1600), h * 0.08};
+  t.display = true;
+  text(cr, word, w / 2, h / 2, t, w - h * 0.2);
 }
 
 }  // namespace art

@@ -10,6 +10,14 @@ namespace art {
 void drawButton(cairo_t* cr, double w, double h, Rgb colour, const std::string& word, bool pressed);
 /// A framed panel with an optional title ribbon at its top.
 void drawPanel(cairo_t* cr, double w, double h, const std::string& title = {});
+/// The screens' one title style: the display face on a gold ribbon centred at (cx, cy).
+void drawTitle(cairo_t* cr, double cx, double cy, const std::string& title, double maxWidth);
+/// Goods disc centre above the picture's centre and radius, in goods pictures (88 px): the
+/// count under it keeps clear of the disc.
+inline constexpr double kGoodsRise = 10;
+inline constexpr double kGoodsRadius = 31;
+/// The badge of the nuke (goods 0) or the sprint item (1), as the HUD and the shop show it.
+void drawGoodsBadge(cairo_t* cr, double w, double h, int goods);
 /// A recessed well for numbers and text.
 void drawWell(cairo_t* cr, double x, double y, double w, double h);
 /// A notice word in bold gold letters with a heavy outline.
