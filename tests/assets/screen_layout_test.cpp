@@ -149,9 +149,13 @@ TEST_F(ScreenLayout, PanelWordsKeepClearOfButtonsAndIcons) {
     step(2);
     const auto all = shown();
     const Box word = region(all, c.picture, c.region);
-    for (const char* frame : c.clearOf)
-      for (const auto& s : all)
-        if (s.frame == frame) EXPECT_FALSE(overlap(word, s.box)) << c.region << " " << word << " runs into " << frame << " " << s.box;
+    for (const char* frame : c.clearOf) {
+      for (const auto& s : all) {
+        if (s.frame == frame) {
+          EXPECT_FALSE(overlap(word, s.box)) << c.region << " " << word << " runs into " << frame << " " << s.box;
+        }
+      }
+    }
   }
 }
 
