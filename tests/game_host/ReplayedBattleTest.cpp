@@ -120,4 +120,31 @@ TEST(ReplayedBattle, ShakenFingersLeaveThePlaneShownWithAFiniteBank)
     }
 }
 
+// The headless back key does nothing in a battle: the battle ends in exactly the state it
+// reaches without the key, and no handler logs it; in the menu the same key asks to leave.
+TEST(ReplayedBattle, TheBackKeyChangesNothingInABattle)
+{
+    auto runWith = [](const std::string& scene, const std::string& script, std::string& log) {
+        skytest::ScratchDir dir;
+        dir.write("keys.txt", script);
+        auto run = skytest::runSkyrend(dir, {"--headless", "--no-render", "--scene", scene, "--profile-dir",
+                                             dir.path("profile"), "--seed", "3", "--autoplay", "--frames", "600",
+                                             "--replay", dir.path("keys.txt"), "--dump-state", "state.json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        log = run.out + run.err;
+        rapidjson::Document state;
+        state.Parse<rapidjson::kParseFullPrecisionFlag>(dir.read("state.json").c_str());
+        return state.HasParseError() ? std::string("<no state>") : toText(state["game"]);
+    };
+    std::string quietLog, keyLog, menuLog;
+    const std::string quiet = runWith("battle", "# no keys\n", quietLog);
+    const std::string pressed = runWith("battle", "300 key back\n", keyLog);
+    EXPECT_EQ(pressed, quiet);
+    EXPECT_EQ(keyLog.find("onKeyReleased"), std::string::npos);
+    EXPECT_EQ(keyLog.find("showExit"), std::string::npos);
+    runWith("menu", "60 key back\n", menuLog);
+    EXPECT_NE(menuLog.find("onKeyReleased:6"), std::string::npos);
+    EXPECT_NE(menuLog.find("showExit"), std::string::npos);
+}
+
 }  // namespace
