@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Sky.h"
+#include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
 
 const char* G_DATA_PATH = "data/";
@@ -14,6 +15,14 @@ std::string* const g_tempStr = new std::string();
 
 constexpr double kRandRange = 2147483648.0;
 }  // namespace
+
+sky::LabelAtlas* CreateDigitLabel(const std::string& text) {
+    sky::LabelAtlas* label = sky::LabelAtlas::create("", "UI/shuzi1.png", 15, 19, '0');
+    if (!label) return nullptr;
+    label->mapCharacter('-', 10);
+    label->setString(text);
+    return label;
+}
 
 std::string& GetTempStr() { return *g_tempStr; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 namespace sky {
+class LabelAtlas;
 class Sprite;
 }
 
@@ -17,6 +18,10 @@ const char* GetDataPath(const char* name);
 
 /// Gives `sprite` the image file `name`. A null sprite is a programming error (asserts "T != NULL").
 void SetSpirteTexture(sky::Sprite* sprite, const char* name);
+
+/// A number label in the digit atlas "UI/shuzi1.png": 15 x 19 glyphs from '0', and the minus as
+/// the glyph after '9', so a negative count shows its sign.
+sky::LabelAtlas* CreateDigitLabel(const std::string& text);
 
 /// Seeds the game's one generator (srand48).
 void SeedRandom(long seed);

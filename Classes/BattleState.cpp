@@ -39,6 +39,8 @@ void writePlayer(rapidjson::Value& game, Alloc& alloc) {
         player.AddMember("x", p->getPositionX(), alloc);
         player.AddMember("y", p->getPositionY(), alloc);
         player.AddMember("_protectTime", p->getProtectTime(), alloc);
+        player.AddMember("_targetAngle", p->getTargetAngle(), alloc);
+        player.AddMember("visible", p->isVisible() && p->getModel() && p->getModel()->isVisible(), alloc);
     }
     game.AddMember("player", player, alloc);
 }

@@ -157,8 +157,19 @@ void Boss::createRandomExplosion() {
 }
 
 void Boss::dying() {
-    VexData::GetInstance()->m_Boss = nullptr;
+    VexData* data = VexData::GetInstance();
     _isAlive = false;
+    // A second boss may have come while this one lived: it keeps (or takes over) the place.
+    if (data->m_Boss == this) data->m_Boss = nullptr;
+    if (!data->m_Boss) {
+        for (AirCraft* craft : EnemyController::enemies) {
+            auto* other = dynamic_cast<Boss*>(craft);
+            if (other && other != this && other->alive()) {
+                data->m_Boss = other;
+                break;
+            }
+        }
+    }
     if (!EnemyController::enemies.contains(this)) return;
     EnemyController::showCaseEnemies.pushBack(this);
     EnemyController::enemies.eraseObject(this);

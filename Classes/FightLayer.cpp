@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "BaseDef.h"
 #include "Boss.h"
 #include "PauseLayer.h"
 #include "VexData.h"
@@ -12,7 +13,7 @@
 namespace {
 
 sky::LabelAtlas* makeDigits(sky::Node* parent, sky::Vec2 anchor, sky::Vec2 position) {
-    sky::LabelAtlas* label = sky::LabelAtlas::create("0", "UI/shuzi1.png", 15, 19, '0');
+    sky::LabelAtlas* label = CreateDigitLabel("0");
     if (!label) return nullptr;
     label->setAnchorPoint(anchor);
     label->setPosition(position);

@@ -180,13 +180,14 @@ AirCraft* EnemyController::place(int kind, sky::RefVector<AirCraft>& list, const
 }
 
 AirCraft* EnemyController::spawnEnemy(int kind) {
-    AirCraft* craft = place(kind, enemies, "spawnEnemy", __LINE__);
+    // Fixed line numbers, so the error lines read the same whatever this file's layout.
+    AirCraft* craft = place(kind, enemies, "spawnEnemy", 233);
     if (craft) craft->reset();
     return craft;
 }
 
 AirCraft* EnemyController::showCaseEnemy(int kind) {
-    return place(kind, showCaseEnemies, "showCaseEnemy", __LINE__);
+    return place(kind, showCaseEnemies, "showCaseEnemy", 246);
 }
 
 void EnemyController::erase(int index, bool /*showCase*/) {

@@ -70,7 +70,7 @@ bool GameOverLayer::init() {
                                             sky::ScaleTo::create(0.1f, 1.0f),
                                             sky::CallFunc::create([this] { ShowScore(); })}));
 
-    const std::string planeFile = "role/" + std::to_string(data->m_PlayerPlaneIndex + 10011) + ".png";
+    const std::string planeFile = "role/" + std::to_string(data->GetPlaneIndex() + 10011) + ".png";
     sky::Sprite* plane = sky::Sprite::create(planeFile);
     plane->setScale(1.5f);
     plane->setRotation(-30.0f);
@@ -143,7 +143,7 @@ void GameOverLayer::ShowScore() {
 }
 
 void GameOverLayer::addNumber(int value, sky::Vec2 end, float startY) {
-    sky::LabelAtlas* label = sky::LabelAtlas::create(std::to_string(value), "UI/shuzi1.png", 15, 19, '0');
+    sky::LabelAtlas* label = CreateDigitLabel(std::to_string(value));
     if (!label) return;
     label->setAnchorPoint(sky::Vec2{0.5f, 0.0f});
     label->setPosition(kNumberStartX, startY);

@@ -65,6 +65,8 @@ void HelloWorld::onExit() {
     SceneLayer::onExit();
 }
 
+void HelloWorld::onKeyReleased(int /*keyCode*/, sky::Event* /*event*/) {}
+
 void HelloWorld::ShowGameOver(sky::Ref* sender) {
     if (VexData::GetInstance()->m_rebornCount > 0) {
         if (RebornLayer* panel = RebornLayer::create()) {

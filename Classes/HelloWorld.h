@@ -12,6 +12,8 @@ public:
 
     bool init() override;
     void onExit() override;
+    /// The back key does nothing in a battle, whatever panel is shown over it.
+    void onKeyReleased(int keyCode, sky::Event* event) override;
     void ShowGameOver(sky::Ref* sender);
     /// Ends the battle 0.1 s later.
     void dietest(sky::Ref* sender);

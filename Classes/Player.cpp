@@ -90,12 +90,15 @@ bool Player::init() {
 bool Player::loadData() {
     _data.LoadData(_dataIndex);
     VexData* data = VexData::GetInstance();
-    const int lv = data->GetPlayerBulletLv();
     _hp = 1;
     setHPMax(getHP());
-    const double factor = static_cast<double>(static_cast<float>(lv) * _data.Power) + 1.0;
-    _data.Attack = ToGameInt(static_cast<float>(_data.Attack) * factor);
+    _data.Attack = BulletDamage(_data, data->GetPlayerBulletLv());
     return true;
+}
+
+int Player::BulletDamage(const PlaneData& row, int lv) {
+    const double factor = static_cast<double>(static_cast<float>(lv) * row.Power) + 1.0;
+    return ToGameInt(static_cast<float>(row.Attack) * factor);
 }
 
 void Player::addTouchListener() {
@@ -137,6 +140,8 @@ void Player::onTouchMoved(sky::Touch* touch, sky::Event* event) {
     if (GameLayer::isDie || !touch) return;
     const sky::Vec2 delta = touch->getDelta();
     _targetAngle += delta.x * rollSpeed * (rollReturnThreshold - std::fabs(_targetAngle) / maxRoll);
+    // One long sideways move overshoots the zero of the factor, and the next diverges.
+    _targetAngle = std::clamp(_targetAngle, -maxBank, maxBank);
     sky::Vec2 p = getPosition() + delta;
     p.x = std::clamp(p.x, kDragMinX, kDragMaxX);
     p.y = std::clamp(p.y, kDragMinY, kDragMaxY);

@@ -11,6 +11,12 @@ public:
     static constexpr float returnSpeed = 10.0f;
     static constexpr float maxRoll = 75.0f;
     static constexpr float rollReturnThreshold = 1.02f;
+    /// Where the drag's bank factor reaches zero (76.5 degrees); the bank is held inside it.
+    static constexpr float maxBank = maxRoll * rollReturnThreshold;
+
+    /// Damage of one player bullet at bullet level lv, from the player's row of Plane.json. The
+    /// bullets and the shop's text both use it.
+    static int BulletDamage(const PlaneData& row, int lv);
 
     ~Player() override;
 

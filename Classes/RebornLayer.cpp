@@ -58,6 +58,11 @@ void RebornLayer::onTouchEnded(sky::Touch* /*touch*/, sky::Event* /*event*/) {}
 
 void RebornLayer::reLive_callback() {
     VexData* data = VexData::GetInstance();
+    // Nobody to bring back: spend nothing and end the battle as when the time runs out.
+    if (!data->m_Player) {
+        rebornEnd();
+        return;
+    }
     // The panel only opens with an item in hand; never spend one that is not there.
     if (data->m_rebornCount <= 0) return;
     data->m_rebornCount -= 1;

@@ -11,6 +11,7 @@
 #include "MainMenuScene.h"
 #include "MaskingLayer.h"
 #include "PlaneData.h"
+#include "Player.h"
 #include "VexData.h"
 #include "engine/render/Label.h"
 #include "engine/render/LabelAtlas.h"
@@ -38,10 +39,8 @@ constexpr Goods kItems[5] = {
     {"60019.png", 1, 1, &VexData::m_rebornCount, 6000, 19},
 };
 
-constexpr const char* kDigits = "UI/shuzi1.png";
-
 sky::LabelAtlas* digitLabel(int value) {
-    return sky::LabelAtlas::create(std::to_string(value), kDigits, 15, 19, '0');
+    return CreateDigitLabel(std::to_string(value));
 }
 
 void setNumber(sky::LabelAtlas* label, int value) {
@@ -282,8 +281,9 @@ void ShopLayer::showBulletInfo() {
         if (lv < data->m_BulletLvMax[data->GetPlaneIndex()]) {
             PlaneData plane;
             plane.LoadData(3);
-            const int cur = static_cast<int>(plane.Attack * (plane.Power * lv + 1.0f));
-            const int next = static_cast<int>(cur + plane.Power * plane.Attack);
+            // What the bullets deal at this level and at the next one.
+            const int cur = Player::BulletDamage(plane, lv);
+            const int next = Player::BulletDamage(plane, lv + 1);
             m_pInfoLabel->setString(formatNumbers(data->GetConfigData_String(14), cur, next));
         } else {
             m_pInfoLabel->setString(data->GetConfigData_String(40));

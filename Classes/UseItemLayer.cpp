@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "BaseDef.h"
 #include "GameControllers.h"
 #include "Player.h"
 #include "VexData.h"
@@ -45,7 +46,7 @@ void UseItemLayer::SetItemInfo(UseItemType type) {
     m_ItemType = type;
     setContentSize(sky::Size{kButtonSize, kButtonSize});
 
-    m_CountLabel = sky::LabelAtlas::create("", "UI/shuzi1.png", 15, 19, '0');
+    m_CountLabel = CreateDigitLabel("");
     if (m_CountLabel) {
         m_CountLabel->setAnchorPoint(sky::Vec2{1.0f, 0.0f});
         m_CountLabel->setPosition(sky::Vec2{kButtonSize * 0.5f - 20.0f, -kButtonSize * 0.5f + 20.0f});

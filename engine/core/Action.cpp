@@ -29,6 +29,7 @@ bool ActionInterval::initWithDuration(float duration) {
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     _elapsed = 0.0;
+    _begun = false;
 }
 
 void ActionInterval::step(float dt) {

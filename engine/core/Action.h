@@ -74,7 +74,22 @@ public:
     ActionInterval* reverse() const override = 0;
 
 protected:
+    /// Reads what the action starts from (position, scale, angle, colour). It runs at the first
+    /// update after the start, not at the start, so a node placed right after its action was run
+    /// moves from where it was placed.
+    virtual void begin() {}
+    /// Calls begin() once per run; an action that starts from its target's state calls it first
+    /// thing in update().
+    void beginOnce() {
+        if (_begun) return;
+        _begun = true;
+        begin();
+    }
+
     double _elapsed = 0.0;
+
+private:
+    bool _begun = false;
 };
 
 }  // namespace sky

@@ -26,13 +26,12 @@ bool MoveBy::init(float duration, const Vec2& delta) {
     return initWithDuration(duration);
 }
 
-void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _start = target->getPosition();
-}
+void MoveBy::begin() { _start = _target->getPosition(); }
 
 void MoveBy::update(float t) {
-    if (_target) _target->setPosition(_start + _delta * t);
+    if (!_target) return;
+    beginOnce();
+    _target->setPosition(_start + _delta * t);
 }
 
 MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
@@ -43,8 +42,8 @@ bool MoveTo::init(float duration, const Vec2& pos) {
     return MoveBy::init(duration, Vec2());
 }
 
-void MoveTo::startWithTarget(Node* target) {
-    MoveBy::startWithTarget(target);
+void MoveTo::begin() {
+    MoveBy::begin();
     _delta = _end - _start;
 }
 
@@ -58,14 +57,15 @@ bool ScaleTo::init(float duration, float sx, float sy) {
     return initWithDuration(duration);
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _startX = target->getScaleX();
-    _startY = target->getScaleY();
+void ScaleTo::begin() {
+    _startX = _target->getScaleX();
+    _startY = _target->getScaleY();
 }
 
 void ScaleTo::update(float t) {
-    if (_target) _target->setScale(lerp(_startX, _endX, t), lerp(_startY, _endY, t));
+    if (!_target) return;
+    beginOnce();
+    _target->setScale(lerp(_startX, _endX, t), lerp(_startY, _endY, t));
 }
 
 ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }
@@ -76,8 +76,8 @@ bool ScaleBy::init(float duration, float sx, float sy) {
     return ScaleTo::init(duration, sx, sy);
 }
 
-void ScaleBy::startWithTarget(Node* target) {
-    ScaleTo::startWithTarget(target);
+void ScaleBy::begin() {
+    ScaleTo::begin();
     _endX = _startX * _byX;
     _endY = _startY * _byY;
 }
@@ -99,15 +99,15 @@ bool RotateTo::init(float duration, const Vec3& degrees) {
     return initWithDuration(duration);
 }
 
-void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _start = target->getRotation3D();
+void RotateTo::begin() {
+    _start = _target->getRotation3D();
     _diff = Vec3(_is3D ? shortestTurn(_start.x, _end.x) : 0.f, _is3D ? shortestTurn(_start.y, _end.y) : 0.f,
                  shortestTurn(_start.z, _end.z));
 }
 
 void RotateTo::update(float t) {
     if (!_target) return;
+    beginOnce();
     if (_is3D) {
         _target->setRotation3D(_start + _diff * t);
     } else {
@@ -129,13 +129,11 @@ bool RotateBy::init(float duration, const Vec3& degrees) {
     return initWithDuration(duration);
 }
 
-void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _start = target->getRotation3D();
-}
+void RotateBy::begin() { _start = _target->getRotation3D(); }
 
 void RotateBy::update(float t) {
     if (!_target) return;
+    beginOnce();
     if (_is3D) {
         _target->setRotation3D(_start + _delta * t);
     } else {
@@ -155,13 +153,12 @@ bool FadeTo::init(float duration, uint8_t opacity) {
     return initWithDuration(duration);
 }
 
-void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _from = target->getOpacity();
-}
+void FadeTo::begin() { _from = _target->getOpacity(); }
 
 void FadeTo::update(float t) {
-    if (_target) _target->setOpacity(static_cast<uint8_t>(std::lround(lerp(_from, _to, std::clamp(t, 0.f, 1.f)))));
+    if (!_target) return;
+    beginOnce();
+    _target->setOpacity(static_cast<uint8_t>(std::lround(lerp(_from, _to, std::clamp(t, 0.f, 1.f)))));
 }
 
 FadeTo* FadeTo::clone() const { return create(_duration, _to); }
@@ -173,13 +170,11 @@ bool TintTo::init(float duration, const Color3B& color) {
     return initWithDuration(duration);
 }
 
-void TintTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _from = target->getColor();
-}
+void TintTo::begin() { _from = _target->getColor(); }
 
 void TintTo::update(float t) {
     if (!_target) return;
+    beginOnce();
     t = std::clamp(t, 0.f, 1.f);
     auto ch = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(lerp(a, b, t))); };
     _target->setColor({ch(_from.r, _to.r), ch(_from.g, _to.g), ch(_from.b, _to.b)});

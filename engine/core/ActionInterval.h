@@ -7,17 +7,17 @@
 
 namespace sky {
 
-/// Moves by a fixed offset from wherever the target is when it starts.
+/// Moves by a fixed offset from wherever the target is at its first step.
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta) { return createObject<MoveBy>(duration, delta); }
     bool init(float duration, const Vec2& delta);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     MoveBy* clone() const override;
     MoveBy* reverse() const override;
 
 protected:
+    void begin() override;
     Vec2 _delta;
     Vec2 _start;
 };
@@ -26,10 +26,12 @@ class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Vec2& pos) { return createObject<MoveTo>(duration, pos); }
     bool init(float duration, const Vec2& pos);
-    void startWithTarget(Node* target) override;
     MoveTo* clone() const override;
     /// Not reversible: a copy.
     MoveTo* reverse() const override { return clone(); }
+
+protected:
+    void begin() override;
 
 private:
     Vec2 _end;
@@ -40,12 +42,12 @@ public:
     static ScaleTo* create(float duration, float s) { return createObject<ScaleTo>(duration, s, s); }
     static ScaleTo* create(float duration, float sx, float sy) { return createObject<ScaleTo>(duration, sx, sy); }
     bool init(float duration, float sx, float sy);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     ScaleTo* clone() const override;
     ScaleTo* reverse() const override { return clone(); }
 
 protected:
+    void begin() override;
     float _endX = 1.f, _endY = 1.f;
     float _startX = 1.f, _startY = 1.f;
 };
@@ -56,9 +58,11 @@ public:
     static ScaleBy* create(float duration, float s) { return createObject<ScaleBy>(duration, s, s); }
     static ScaleBy* create(float duration, float sx, float sy) { return createObject<ScaleBy>(duration, sx, sy); }
     bool init(float duration, float sx, float sy);
-    void startWithTarget(Node* target) override;
     ScaleBy* clone() const override;
     ScaleBy* reverse() const override;
+
+protected:
+    void begin() override;
 
 private:
     float _byX = 1.f, _byY = 1.f;
@@ -71,10 +75,12 @@ public:
     static RotateTo* create(float duration, const Vec3& degrees) { return createObject<RotateTo>(duration, degrees); }
     bool init(float duration, float degrees);
     bool init(float duration, const Vec3& degrees);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override;
     RotateTo* reverse() const override { return clone(); }
+
+protected:
+    void begin() override;
 
 private:
     bool _is3D = false;
@@ -90,10 +96,12 @@ public:
     static RotateBy* create(float duration, const Vec3& degrees) { return createObject<RotateBy>(duration, degrees); }
     bool init(float duration, float degrees);
     bool init(float duration, const Vec3& degrees);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateBy* clone() const override;
     RotateBy* reverse() const override;
+
+protected:
+    void begin() override;
 
 private:
     bool _is3D = false;
@@ -106,12 +114,12 @@ class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, uint8_t opacity) { return createObject<FadeTo>(duration, opacity); }
     bool init(float duration, uint8_t opacity);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     FadeTo* clone() const override;
     FadeTo* reverse() const override { return clone(); }
 
 protected:
+    void begin() override;
     uint8_t _to = 255;
     uint8_t _from = 255;
 };
@@ -137,10 +145,12 @@ class TintTo : public ActionInterval {
 public:
     static TintTo* create(float duration, const Color3B& color) { return createObject<TintTo>(duration, color); }
     bool init(float duration, const Color3B& color);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     TintTo* clone() const override;
     TintTo* reverse() const override { return clone(); }
+
+protected:
+    void begin() override;
 
 private:
     Color3B _to;

@@ -398,6 +398,13 @@ void Node::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
     rapidjson::Value scale(rapidjson::kArrayType);
     scale.PushBack(_scaleX, alloc).PushBack(_scaleY, alloc);
     obj.AddMember("scale", scale, alloc);
+    // With position and scale these give the node's box in its parent.
+    rapidjson::Value size(rapidjson::kArrayType);
+    size.PushBack(_contentSize.width, alloc).PushBack(_contentSize.height, alloc);
+    obj.AddMember("size", size, alloc);
+    rapidjson::Value anchor(rapidjson::kArrayType);
+    anchor.PushBack(_anchorPoint.x, alloc).PushBack(_anchorPoint.y, alloc);
+    obj.AddMember("anchor", anchor, alloc);
     obj.AddMember("rotation", _rotation.z, alloc);
     if (_rotation.x != 0.f || _rotation.y != 0.f) {
         rapidjson::Value r(rapidjson::kArrayType);

@@ -203,7 +203,8 @@ void Scheduler::update(float dt) {
     std::vector<Timer*> live;
     live.reserve(_timers.size());
     for (auto& t : _timers) {
-        if (t->removed || t->paused) continue;
+        // One added by this frame's updates starts counting at the next frame.
+        if (t->removed || t->paused || t->fresh) continue;
         live.push_back(t.get());
         // Every-frame timers fall due at the end of the frame, so they see its whole time.
         double at = (t->interval <= 0.f && !t->inDelay) ? dt : std::max(0.0, t->remaining);

@@ -2,6 +2,9 @@
 
 #include <rapidjson/document.h>
 
+#include <cctype>
+
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -24,15 +27,39 @@ bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, i
     return true;
 }
 
+void LabelAtlas::mapCharacter(char c, int glyph) {
+    for (auto& m : mapped_) {
+        if (m.first == c) {
+            m.second = glyph;
+            layout();
+            return;
+        }
+    }
+    mapped_.emplace_back(c, glyph);
+    layout();
+}
+
 void LabelAtlas::setString(const std::string& text) {
     if (text == text_) return;
     text_ = text;
+    layout();
+}
+
+void LabelAtlas::layout() {
     glyphs_.clear();
-    const int cols = texture_->getPixelsWide() / itemWidth_;
-    const int rows = texture_->getPixelsHigh() / itemHeight_;
+    const int glyphCount = (texture_->getPixelsWide() / itemWidth_) * (texture_->getPixelsHigh() / itemHeight_);
     for (unsigned char c : text_) {
         int index = int(c) - startChar_;
-        if (index >= 0 && index < cols * rows) glyphs_.push_back(index);
+        for (const auto& m : mapped_)
+            if (static_cast<unsigned char>(m.first) == c) index = m.second;
+        if (index >= 0 && index < glyphCount) {
+            glyphs_.push_back(index);
+        } else if (!reportedMissing_) {
+            // Once per label: a HUD number is set again every frame.
+            reportedMissing_ = true;
+            SKY_LOGW("LabelAtlas: \"%s\" has no glyph for character %d ('%c') in \"%s\"",
+                     texture_->getPath().c_str(), int(c), std::isprint(c) ? int(c) : '?', text_.c_str());
+        }
     }
     setContentSize(Size(float(glyphs_.size()) * float(itemWidth_), float(itemHeight_)));
 }

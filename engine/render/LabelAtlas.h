@@ -2,6 +2,7 @@
 // Text from a character-map picture: glyphs of a fixed size in rows, starting at one character.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -12,14 +13,17 @@ namespace sky {
 
 class LabelAtlas : public Node {
 public:
-    /// Characters outside the map (such as '-' in a digit map) are skipped: they take no space
-    /// and draw nothing. Content size = drawn glyphs x itemWidth by itemHeight.
+    /// Character c is glyph c - startChar of the map unless mapCharacter says otherwise. A
+    /// character with no glyph takes no space and draws nothing; the first one a label meets is
+    /// logged, once per label. Content size = drawn glyphs x itemWidth by itemHeight.
     static LabelAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
                               int itemHeight, int startChar);
     using Node::init;
     bool init(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
               int startChar);
 
+    /// Draws c with glyph `glyph` of the map (a sign kept after the digits, say); lays out again.
+    void mapCharacter(char c, int glyph);
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     /// Number of glyphs drawn for the current text.
@@ -36,6 +40,10 @@ private:
     int itemHeight_ = 0;
     int startChar_ = 0;
     std::vector<int> glyphs_;  // indices into the map
+    std::vector<std::pair<char, int>> mapped_;
+    bool reportedMissing_ = false;
+
+    void layout();
 };
 
 }  // namespace sky

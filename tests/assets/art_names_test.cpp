@@ -136,7 +136,8 @@ TEST_F(ArtTree, EveryArmatureParsesAndItsPicturesLoad) {
 }
 
 // Sizes the game's rules depend on: hit radii of half the picture's width, the digit strip's
-// glyph grid, the full-screen pictures and the HUD bars that are laid over each other.
+// glyph grid (ten digits and the minus), the full-screen pictures and the HUD bars that are laid
+// over each other.
 TEST_F(ArtTree, SizesFitTheGameplay) {
   struct Rule {
     const char* name;  // a file, or "frame:" + atlas frame
@@ -146,7 +147,7 @@ TEST_F(ArtTree, SizesFitTheGameplay) {
       {"role/10011.png", 60, 80, 60, 120},  {"role/10012.png", 60, 80, 60, 120}, {"role/10013.png", 60, 80, 60, 120},
       {"role/10025.png", 140, 180, 0, 999}, {"role/10031.png", 140, 180, 0, 999}, {"role/10033.png", 150, 200, 0, 999},
       {"role/10036.png", 150, 200, 0, 999}, {"bullet/30021.png", 16, 20, 16, 20}, {"bullet/30025.png", 16, 20, 16, 20},
-      {"UI/shuzi1.png", 150, 999, 19, 19},  {"beijing/CJ_di.jpg", 640, 9999, 960, 9999},
+      {"UI/shuzi1.png", 165, 999, 19, 19},  {"beijing/CJ_di.jpg", 640, 9999, 960, 9999},
       {"UI/loading01.jpg", 640, 640, 960, 960}, {"UI/loading05.jpg", 640, 640, 960, 960},
   };
   for (const auto& r : rules) {
@@ -176,6 +177,8 @@ TEST_F(ArtTree, LaidOverFramesFitTheirBacks) {
   EXPECT_LE(frames["bing_hp01.png"].size.width, frames["bing_hp02.png"].size.width * 0.8f);
   EXPECT_LE(frames["BOSS_hp02.png"].size.width, frames["BOSS_hp01.png"].size.width);
   EXPECT_LE(frames["BOSS_hp02.png"].size.height, frames["BOSS_hp01.png"].size.height);
+  // The boss bar, centred at the top, stays between a 7-digit score and a 7-digit distance.
+  EXPECT_LE(frames["BOSS_hp01.png"].size.width, 280.0f);
   // The warning band is drawn at 1.0 across one of five lanes of the 640 wide screen.
   EXPECT_LE(frames["game_yunshi01.png"].size.width, 128.0f);
 }

@@ -72,6 +72,51 @@ TEST_F(ActionTest, IntervalActionsReachTheirEnd) {
     }
 }
 
+// A node placed (scaled, turned, faded) right after its action was run, before the action's
+// first frame, goes from there: every relative action reads its start at its first step.
+TEST_F(ActionTest, ActionsStartFromTheStateAtTheirFirstStep) {
+    struct Case {
+        const char* what;
+        std::function<Action*()> make;
+        std::function<void(Node*)> placeAfterRun;
+        std::function<void(const Pose&)> halfway;
+        std::function<void(const Pose&)> end;
+    };
+    const Case cases[] = {
+        {"move by", [] { return MoveBy::create(0.5f, Vec2(10, 20)); }, [](Node* n) { n->setPosition(100, 100); },
+         [](const Pose& p) { EXPECT_NEAR(p.pos.x, 105.f, 1e-3f); EXPECT_NEAR(p.pos.y, 110.f, 1e-3f); },
+         [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(110, 120)); }},
+        {"move to", [] { return MoveTo::create(0.5f, Vec2(0, 0)); }, [](Node* n) { n->setPosition(100, 0); },
+         [](const Pose& p) { EXPECT_NEAR(p.pos.x, 50.f, 1e-3f); }, [](const Pose& p) { EXPECT_EQ(p.pos, Vec2()); }},
+        {"eased move by inside a spawn",
+         [] {
+             return Spawn::create({EaseSineOut::create(MoveBy::create(0.5f, Vec2(-40, 0))), ScaleTo::create(0.5f, 1.f)});
+         },
+         [](Node* n) { n->setPosition(200, 50); n->setScale(0.2f); },
+         [](const Pose& p) { EXPECT_LT(p.pos.x, 180.f); EXPECT_GT(p.pos.x, 160.f); EXPECT_NEAR(p.sx, 0.6f, 1e-3f); },
+         [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(160, 50)); EXPECT_FLOAT_EQ(p.sx, 1.f); }},
+        {"scale by", [] { return ScaleBy::create(0.5f, 2.f); }, [](Node* n) { n->setScale(3.f); },
+         [](const Pose& p) { EXPECT_NEAR(p.sx, 4.5f, 1e-3f); }, [](const Pose& p) { EXPECT_FLOAT_EQ(p.sx, 6.f); }},
+        {"rotate by", [] { return RotateBy::create(0.5f, 90.f); }, [](Node* n) { n->setRotation(30.f); },
+         [](const Pose& p) { EXPECT_NEAR(p.rot, 75.f, 1e-3f); }, [](const Pose& p) { EXPECT_FLOAT_EQ(p.rot, 120.f); }},
+        {"rotate to", [] { return RotateTo::create(0.5f, 0.f); }, [](Node* n) { n->setRotation(40.f); },
+         [](const Pose& p) { EXPECT_NEAR(p.rot, 20.f, 1e-3f); }, [](const Pose& p) { EXPECT_FLOAT_EQ(p.rot, 0.f); }},
+        {"fade to", [] { return FadeTo::create(0.5f, 200); }, [](Node* n) { n->setOpacity(0); },
+         [](const Pose& p) { EXPECT_EQ(p.opacity, 100); }, [](const Pose& p) { EXPECT_EQ(p.opacity, 200); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->runAction(c.make());
+        c.placeAfterRun(n);
+        step(15);
+        c.halfway(poseOf(n));
+        step(16);
+        c.end(poseOf(n));
+    }
+}
+
 TEST_F(ActionTest, ActionsAdvanceByFrameTime) {
     node->runAction(MoveBy::create(1.f, Vec2(60, 0)));
     step(15);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Sky.h"
@@ -212,4 +214,76 @@ TEST_F(SchedulerTest, ScheduleOnANodeBeingDestroyedIsIgnored) {
     c->removeFromParent();
     step(2);
     EXPECT_EQ(countLogLines("schedule on a node being destroyed"), 1);
+}
+
+// Whatever part of frame N schedules a 0.1 s timer, it counts from frame N + 1 and fires in
+// frame N + 6 at 1/60 s, exactly as one scheduled between frames N and N + 1.
+TEST_F(SchedulerTest, ATimerScheduledDuringAFrameCountsFromTheNext) {
+    enum class From { BetweenFrames, Update, Timer, Action };
+    const struct {
+        const char* what;
+        From from;
+        int scheduledIn;  // frames numbered from the first one stepped
+        int firedIn;
+    } cases[] = {{"between frames -1 and 0", From::BetweenFrames, -1, 5},
+                 {"a per-frame update", From::Update, 0, 6},
+                 {"a timer", From::Timer, 0, 6},
+                 {"an action", From::Action, 0, 6}};
+    struct Updater : Node {
+        std::function<void()> once;
+        void update(float) override {
+            if (once) std::exchange(once, nullptr)();
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* host = createObject<Updater>();
+        scene->addChild(host);
+        const int start = static_cast<int>(director()->getTotalFrames());
+        int scheduledIn = -1, firedIn = -1;
+        auto now = [&] { return static_cast<int>(director()->getTotalFrames()) - start; };
+        auto arm = [&] {
+            scheduledIn = now();
+            host->schedule([&](float) { firedIn = now(); }, 0.f, 0, 0.1f, "wait");
+        };
+        switch (c.from) {
+        case From::BetweenFrames: arm(); scheduledIn = -1; break;
+        case From::Update: host->once = arm; host->scheduleUpdate(); break;
+        case From::Timer: host->schedule([&](float) { arm(); }, 0.f, 0, 0.f, "arm"); break;
+        case From::Action: host->runAction(CallFunc::create(arm)); break;
+        }
+        step(20);
+        EXPECT_EQ(scheduledIn, c.scheduledIn);
+        EXPECT_EQ(firedIn, c.firedIn);
+        host->removeFromParent();
+    }
+}
+
+// One frame runs the main-thread queue, then the per-frame updates, then the timers, then the
+// actions. An update or timer added during the frame joins the next one; an action run before
+// the actions' step still runs in this frame.
+TEST_F(SchedulerTest, AFrameRunsQueueUpdatesTimersThenActions) {
+    std::string order;
+    struct Updater : Node {
+        std::string* order;
+        void update(float) override { *order += 'u'; }
+    };
+    auto* u = createObject<Updater>();
+    u->order = &order;
+    scene->addChild(u);
+    director()->getScheduler()->performFunctionInMainThread([&] { order += 'q'; });
+    u->runAction(CallFunc::create([&] { order += 'a'; }));
+    u->schedule([&](float) {
+        order += 't';
+        if (!u->isScheduled("late")) {
+            u->scheduleUpdate();
+            u->runAction(CallFunc::create([&] { order += 'A'; }));
+            u->schedule([&](float) { order += 'T'; }, 0.f, "late");
+        }
+    }, 0.f, "t");
+    step(1);
+    EXPECT_EQ(order, "qtaA");
+    order.clear();
+    step(1);
+    EXPECT_EQ(order, "utT");
 }

@@ -4,6 +4,9 @@
 #include "GameOverLayer.h"
 #include "HelloWorld.h"
 #include "RebornLayer.h"
+#include "MainLayer.h"
+#include "ShopLayer.h"
+#include "engine/platform/HostBridge.h"
 
 // Whole battle scenes: entering, dying, ending, and starting another.
 class BattleSceneTest : public BattleTest {
@@ -198,4 +201,46 @@ TEST_F(BattleSceneTest, TheBossBarHidesWithoutAPositiveMaximum) {
     const Case cases[] = {{1, 300, 0}, {150, 300, 50}, {300, 300, 100}, {5, 0, -1}, {5, -3, -1},
                           {2147483647, 2147483647, 100}, {-4, 300, 0}};
     for (const Case& c : cases) EXPECT_EQ(FightLayer::BossHpPercent(c.hp, c.max), c.percent) << c.hp << "/" << c.max;
+}
+
+// Back in a battle changes nothing, whatever is shown over it: no dialog, no pause, no log line,
+// and the battle's clock runs on (only the menu scene asks to leave).
+TEST_F(BattleSceneTest, TheBackKeyDoesNothingInABattle) {
+    enum class Over { Nothing, Settlement, MenuButtons };
+    const struct {
+        const char* what;
+        Over over;
+    } cases[] = {{"fighting", Over::Nothing}, {"the settlement", Over::Settlement},
+                 {"the menu buttons", Over::MenuButtons}};
+    int dialogs = 0;
+    sky::HostBridge::registerStatic("showExit", [&dialogs] { ++dialogs; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        data_->m_rebornCount = 0;
+        HelloWorld* root = startBattle();
+        run(0.5f);
+        if (c.over != Over::Nothing) {
+            shootDown();
+            run(0.15f);
+            std::vector<GameOverLayer*> settlement = childrenOf<GameOverLayer>(root);
+            ASSERT_EQ(settlement.size(), 1u);
+            if (c.over == Over::MenuButtons) {
+                settlement[0]->shop();
+                std::vector<ShopLayer*> shop = childrenOf<ShopLayer>(root);
+                ASSERT_EQ(shop.size(), 1u);
+                shop[0]->mainmenu_callback();
+                ASSERT_EQ(childrenOf<MainLayer>(root).size(), 1u);
+            }
+        }
+        int ticks = 0;
+        root->schedule([&ticks](float) { ++ticks; }, 0.0f, "clock");
+        const int keyLines = countLogLines("onKeyReleased");
+        keyRelease(static_cast<int>(sky::KeyCode::Back));
+        frames(5);
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_FALSE(sky::Director::getInstance()->isPaused());
+        EXPECT_EQ(countLogLines("onKeyReleased"), keyLines);
+        EXPECT_EQ(ticks, 5) << "the battle's clock runs on";
+    }
+    sky::HostBridge::reset();
 }

@@ -36,8 +36,8 @@ TEST_F(ControllersTest, SpawningWithoutALayerLogsAndAddsNothing) {
     EXPECT_TRUE(BulletController::bullets.empty());
     EXPECT_TRUE(EnemyController::enemies.empty());
     EXPECT_TRUE(EnemyController::showCaseEnemies.empty());
-    EXPECT_TRUE(countLogLines("function:spawnEnemy line:") > 0);
-    EXPECT_TRUE(countLogLines("function:showCaseEnemy line:") > 0);
+    EXPECT_TRUE(countLogLines("function:spawnEnemy line:233") > 0);
+    EXPECT_TRUE(countLogLines("function:showCaseEnemy line:246") > 0);
     EXPECT_TRUE(countLogLines("function:spawnBullet line:") > 0);
     // After a battle's end nothing is added to its layer any more.
     ControllerManager::getInstance()->reset();

@@ -309,4 +309,66 @@ TEST_F(BossTest, RecycledBossEntersAgainWhenHandedOut) {
     EXPECT_FLOAT_EQ(b->getInvulnerableTime(), 5.0f);
 }
 
+// The ten rewards pop out of the wreck, wherever it is: 0.3 s after the last one is dropped
+// every item lies within the drop box plus its scatter (x -150..+300, y -40..+360 of the wreck).
+TEST_F(BossTest, TheTenRewardsLieAroundTheWreck) {
+    for (const sky::Vec2 wreck : {sky::Vec2{-180.0f, 250.0f}, sky::Vec2{150.0f, -100.0f}}) {
+        SCOPED_TRACE(wreck.x);
+        Boss* b = boss();
+        sky::RefPtr<Boss> keep(b);
+        run(4.5f);
+        b->stopAllActions();
+        b->setPosition(wreck);
+        for (int i = 0; i < 400; ++i) b->update(kFrame, nullptr);
+        b->hurt(5000.0f);
+        ASSERT_FALSE(b->alive());
+        auto& items = ControllerManager::getInstance()->m_ItemController.m_Items;
+        int waited = 0;
+        while (items.empty() && waited++ < 400) frames(1);
+        ASSERT_EQ(items.size(), 10u);
+        run(0.3f);
+        for (sky::Node* item : items) {
+            const sky::Vec2 off = item->getPosition() - wreck;
+            EXPECT_GE(off.x, -150.0f);
+            EXPECT_LE(off.x, 300.0f);
+            EXPECT_GE(off.y, -40.0f);
+            EXPECT_LE(off.y, 360.0f);
+        }
+        ControllerManager::getInstance()->m_ItemController.clear();
+    }
+}
+
+// With two bosses in the air, the one that dies gives up the boss slot only if it holds it, and
+// the other live one takes it: no nuke hurts it and its bar stays up.
+TEST_F(BossTest, TheDeathOfOneOfTwoBossesLeavesTheOtherRegistered) {
+    writeTables(defaultPlanes(), {{5, 100.0}});  // a nuke that would hurt
+    reloadData();
+    for (const bool firstDiesFirst : {true, false}) {
+        SCOPED_TRACE(firstDiesFirst ? "the first boss dies first" : "the second boss dies first");
+        Boss* first = boss();
+        sky::RefPtr<Boss> keepFirst(first);
+        run(1.0f);
+        Boss* second = boss();
+        sky::RefPtr<Boss> keepSecond(second);
+        ASSERT_NE(first, second);
+        ASSERT_EQ(data_->m_Boss, second);
+        for (int i = 0; i < 400; ++i) {
+            first->update(kFrame, nullptr);
+            second->update(kFrame, nullptr);
+        }
+        Boss* dies = firstDiesFirst ? first : second;
+        Boss* lives = firstDiesFirst ? second : first;
+        dies->hurt(5000.0f);
+        ASSERT_FALSE(dies->alive());
+        EXPECT_EQ(data_->m_Boss, lives);
+        const int hp = lives->getHP();
+        ControllerManager::getInstance()->UseHeDan(false);
+        EXPECT_EQ(lives->getHP(), hp) << "no nuke while a boss is present";
+        lives->hurt(5000.0f);
+        EXPECT_EQ(data_->m_Boss, nullptr);
+        run(3.5f);
+        ControllerManager::getInstance()->m_ItemController.clear();
+    }
+}
+
 }  // namespace

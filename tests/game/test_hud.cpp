@@ -1,19 +1,30 @@
 #include "test_battle_fixture.h"
 
+#include "BattleState.h"
 #include "Boss.h"
 #include "FightLayer.h"
 #include "PauseLayer.h"
 #include "UseItemLayer.h"
 #include "engine/base/KeyValueStore.h"
+#include "engine/core/TreeDump.h"
+#include "engine/render/Image.h"
+#include "engine/render/SdlRenderer.h"
 
 // The HUD over a running battle field: the fixture's player is alive at (0, -250).
 class HudTest : public BattleTest {
 protected:
     void SetUp() override {
         BattleTest::SetUp();
-        // The digit map: ten glyphs of 15 x 19.
+        // The digit map: '0'..'9' and the minus, 15 x 19 each; glyph k is red 20 k + 50, so a
+        // screenshot tells which glyph is drawn where.
         std::filesystem::create_directories(res_ / "UI");
-        ASSERT_TRUE(sky::Image(150, 19).savePng((res_ / "UI/shuzi1.png").string()));
+        sky::Image digits(165, 19);
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 165; ++x) {
+                uint8_t* p = digits.pixel(x, y);
+                p[0] = static_cast<uint8_t>(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
+            }
+        ASSERT_TRUE(digits.savePng((res_ / "UI/shuzi1.png").string()));
         hud_ = FightLayer::create();
         ASSERT_NE(hud_, nullptr);
         scene_->addChild(hud_, 20, 998);
@@ -31,6 +42,25 @@ protected:
     }
 
     static std::string text(const sky::LabelAtlas* label) { return label ? label->getString() : "<none>"; }
+
+    // One whole frame drawn offscreen at scale 1, as a headless screenshot is.
+    sky::Image screenshot() {
+        std::unique_ptr<sky::SdlRenderer> renderer = sky::SdlRenderer::createOffscreen(640, 960);
+        sky::Image shot;
+        if (!renderer) return shot;
+        sky::Director* director = sky::Director::getInstance();
+        director->setRenderer(renderer.get());
+        renderer->beginFrame(sky::Rect(0, 0, 640, 960), 1.0f, sky::Size(640, 960), sky::Color4B(0, 0, 0, 255));
+        director->mainLoop(kFrame);
+        renderer->endFrame();
+        director->setRenderer(nullptr);
+        renderer->readPixels(shot);
+        return shot;
+    }
+    // The red level of the screenshot at a design point (origin bottom left).
+    static int redAt(const sky::Image& shot, sky::Vec2 p) {
+        return shot.pixel(static_cast<int>(p.x), 959 - static_cast<int>(p.y))[0];
+    }
 
     FightLayer* hud_ = nullptr;
 };
@@ -229,4 +259,90 @@ TEST_F(HudTest, AHudWithoutAParentDoesNotPause) {
     loose->pauseCallback(nullptr);
     EXPECT_FALSE(sky::Director::getInstance()->isPaused()) << "nothing could ever resume it";
     loose->stopObserving();
+}
+
+// A stored count is shown as it is, negatives with their sign: the HUD draws the minus glyph
+// first, and the label is two glyphs wide.
+TEST_F(HudTest, ANegativeItemCountShowsItsMinus) {
+    sky::KeyValueStore::getInstance()->setIntegerForKey("m_HeDanCount", -3);
+    reconfigure({});
+    ASSERT_EQ(data_->m_HeDanCount, -3);
+    frames(1);
+    sky::LabelAtlas* label = hud_->getItemLayer(ItemHeDan)->getCountLabel();
+    ASSERT_EQ(text(label), "-3");
+    EXPECT_EQ(label->getContentSize(), (sky::Size{30.0f, 19.0f}));
+
+    const sky::Image shot = screenshot();
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(redAt(shot, label->convertToWorldSpace(sky::Vec2{7.5f, 9.5f})), 20 * 10 + 50) << "the minus";
+    EXPECT_EQ(redAt(shot, label->convertToWorldSpace(sky::Vec2{22.5f, 9.5f})), 20 * 3 + 50) << "the 3";
+}
+
+// The shipped art: through a boss fight the boss bar stays clear of a 7-digit score and a 7-digit
+// distance, as the tree dump of the HUD shows.
+class ShippedHudTest : public sky::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        VexData::DestroyInstance();
+        loadBattleResources();
+        runScene();
+    }
+    void TearDown() override {
+        VexData::GetInstance()->m_Boss = nullptr;
+        EngineFixture::TearDown();
+        VexData::DestroyInstance();
+    }
+
+    struct Box {
+        float x0, y0, x1, y1;
+        bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    static Box boxOf(const rapidjson::Value& n) {
+        const auto& p = n["position"];
+        const auto& a = n["anchor"];
+        const auto& z = n["size"];
+        const auto& k = n["scale"];
+        const float w = z[0].GetFloat() * k[0].GetFloat(), h = z[1].GetFloat() * k[1].GetFloat();
+        const float x0 = p[0].GetFloat() - a[0].GetFloat() * w, y0 = p[1].GetFloat() - a[1].GetFloat() * h;
+        return {x0, y0, x0 + w, y0 + h};
+    }
+};
+
+TEST_F(ShippedHudTest, TheBossBarClearsSevenDigitScoreAndDistance) {
+    FightLayer* hud = FightLayer::create();
+    ASSERT_NE(hud, nullptr);
+    runningScene()->addChild(hud, 20, 998);
+    sky::RefPtr<Boss> boss(Boss::create());
+    ASSERT_NE(boss, nullptr);
+    VexData* data = VexData::GetInstance();
+    ASSERT_EQ(data->m_Boss, boss.get());
+    data->m_CurScore = 1234567;
+    data->m_CurDistance = 7654321;
+    sky::NotificationCenter::getInstance()->postNotification("UpdateScore");
+    step(1);
+
+    rapidjson::Document tree;
+    tree.Parse(dumpTree(hud).c_str());
+    ASSERT_FALSE(tree.HasParseError());
+    std::vector<Box> bar, numbers;
+    for (const auto& n : tree["children"].GetArray()) {
+        const std::string type = n["type"].GetString();
+        if ((type == "Sprite" && n.HasMember("frame") && std::string(n["frame"].GetString()) == "BOSS_hp01.png") ||
+            type == "ProgressTimer") {
+            EXPECT_TRUE(n["visible"].GetBool()) << type;
+            bar.push_back(boxOf(n));
+        }
+        if (type == "LabelAtlas" && (std::string(n["text"].GetString()) == "1234567" ||
+                                     std::string(n["text"].GetString()) == "7654321"))
+            numbers.push_back(boxOf(n));
+    }
+    ASSERT_EQ(bar.size(), 2u);
+    ASSERT_EQ(numbers.size(), 2u);
+    for (const Box& b : bar) {
+        EXPECT_NEAR((b.x0 + b.x1) / 2.0f, 320.0f, 0.5f) << "centred at the top";
+        EXPECT_GE(b.x0, 180.0f);
+        EXPECT_LE(b.x1, 460.0f);
+        for (const Box& n : numbers) EXPECT_FALSE(b.overlaps(n)) << b.x0 << ".." << b.x1 << " vs " << n.x0 << ".." << n.x1;
+    }
 }

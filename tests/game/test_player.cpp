@@ -1,3 +1,6 @@
+#include <cmath>
+#include <vector>
+
 #include "Bullet.h"
 #include "Player.h"
 #include "test_entities_fixture.h"
@@ -91,6 +94,42 @@ TEST_F(PlayerTest, BankFollowsHorizontalDragsAndRelaxes) {
     frames(60);
     EXPECT_LT(std::fabs(p->getTargetAngle()), 0.05f * banked);
     EXPECT_FLOAT_EQ(p->getModel()->getRotation(), 0.0f) << "the bank never turns the heading";
+}
+
+// However far one move goes, the bank stays finite and within 76.5 degrees (where the drag's
+// factor reaches zero), so the plane never vanishes; moves the formula keeps in range are as before.
+TEST_F(PlayerTest, TheBankStaysFiniteUnderAnyDrag) {
+    const struct {
+        const char* what;
+        std::vector<float> moves;  // sideways, one a frame
+        float angle;
+    } cases[] = {
+        {"a short move", {20.0f, 10.0f}, 20.0f * 1.5f * 1.02f + 10.0f * 1.5f * (1.02f - 30.6f / 75.0f)},
+        {"one long move", {150.0f}, 76.5f},
+        {"one long move left", {-150.0f}, -76.5f},
+        // At the bound the drag adds nothing more; only the relaxing update brings it back.
+        {"a shake of 440 a frame", {-220.0f, 440.0f, -440.0f, 440.0f, -440.0f, 440.0f, -440.0f, 440.0f}, -76.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player* p = makePlayer();
+        p->setPosition(0.0f, 0.0f);
+        sky::Vec2 finger{320.0f, 480.0f};
+        touchDown(finger);
+        for (float dx : c.moves) {
+            finger.x += dx;
+            touchMove(finger);
+            frames(1);
+            ASSERT_TRUE(std::isfinite(p->getTargetAngle()));
+            EXPECT_LE(std::fabs(p->getTargetAngle()), Player::maxBank);
+        }
+        touchUp(finger);
+        EXPECT_NEAR(p->getTargetAngle(), c.angle, 1e-3f);
+        EXPECT_TRUE(std::isfinite(p->getModel()->getRotation3D().y));
+        EXPECT_LT(std::fabs(p->getModel()->getRotation3D().y), 23.0f) << "the shown bank";
+        EXPECT_TRUE(p->isVisible() && p->getModel()->isVisible());
+        p->removeFromParent();
+    }
 }
 
 TEST_F(PlayerTest, FiresSingleThenDoubleVolleys) {

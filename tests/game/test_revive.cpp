@@ -81,3 +81,17 @@ TEST_F(ReviveTest, ARevivedPlayerWithNoItemsLeftGoesStraightToTheSettlement) {
     EXPECT_NE(settlement(), nullptr);
     EXPECT_EQ(data_->m_rebornCount, 0);
 }
+
+TEST_F(ReviveTest, AReviveWithNoPlayerSpendsNothingAndOpensTheSettlement) {
+    RebornLayer* panel = dieWithItems(1);
+    ASSERT_NE(panel, nullptr);
+    data_->m_Player->removeFromParentAndCleanup(true);
+    ASSERT_EQ(data_->m_Player, nullptr);
+    tap(sky::Vec2{320.0f, 480.0f});
+    frames(1);
+    EXPECT_EQ(data_->m_rebornCount, 1);
+    EXPECT_EQ(storedInt("m_rebornCount"), 1);
+    EXPECT_TRUE(childrenOf<RebornLayer>(root_).empty());
+    EXPECT_EQ(data_->m_GameState, GameState_Over);
+    EXPECT_NE(settlement(), nullptr);
+}

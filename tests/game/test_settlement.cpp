@@ -164,3 +164,23 @@ TEST_F(SettlementTest, TheScreenSwallowsTouchesAndAFirstTimePlayerCanStillGoOn) 
     EXPECT_EQ(childrenOf<ShopLayer>(parent).size(), 1u);
     EXPECT_EQ(probe->seen, 0);
 }
+
+// The settlement shows the plane that flew: a stored index outside 0..2 flies (and shows) plane 0.
+TEST_F(SettlementTest, ThePlanePictureIsTheOneThatFlew) {
+    const struct {
+        int stored;
+        const char* picture;
+    } cases[] = {{5, "role/10011.png"}, {-1, "role/10011.png"}, {2, "role/10013.png"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        data_->m_PlayerPlaneIndex = c.stored;
+        GameOverLayer* layer = settle(10, 0, 0);
+        ASSERT_NE(layer, nullptr);
+        std::vector<std::string> planes;
+        for (sky::Sprite* sprite : childrenOf<sky::Sprite>(layer)) {
+            const std::string path = sprite->getTexture() ? sprite->getTexture()->getPath() : "";
+            if (path.rfind("role/", 0) == 0) planes.push_back(path);
+        }
+        EXPECT_EQ(planes, std::vector<std::string>{c.picture});
+    }
+}

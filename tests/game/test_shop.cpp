@@ -74,6 +74,40 @@ TEST_F(ShopTest, OpeningShowsTheWalletCountsAndTheNextUpgrade) {
     EXPECT_EQ(picture(shop->getPreview()), "bullet/30011_10.png");
 }
 
+// The upgrade text names what the player's bullets deal at the level in use and at the next one,
+// computed as the bullets compute it (in double: a Power of 0.1 at level 7 deals 16, not 17).
+TEST_F(ShopTest, TheUpgradeTextShowsWhatTheBulletsDealNowAndNext) {
+    const struct {
+        int attack;
+        double power;
+        int lv;
+        int cur, next;
+    } cases[] = {{10, 0.1, 7, 16, 18}, {10, 0.25, 1, 12, 15}, {20, 0.5, 9, 110, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("Power " + std::to_string(c.power) + " at level " + std::to_string(c.lv));
+        put("data/Plane.json", R"([{"ID":1,"HP":10,"Attack":5,"Power":0.5},{"ID":2,"HP":40,"Attack":10,"Power":0.5},
+            {"ID":3,"HP":1000,"Attack":20,"Power":0.5},{"ID":4,"HP":1,"Attack":)" +
+                                   std::to_string(c.attack) + R"(,"Power":)" + std::to_string(c.power) + "}]");
+        VexData::DestroyInstance();
+        data_ = VexData::GetInstance();
+        data_->m_BulletLv = c.lv;
+        ShopLayer* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(info(shop), "from " + std::to_string(c.cur) + " to " + std::to_string(c.next));
+        shop->removeFromParent();
+        // What a plane of each level really fires.
+        for (const auto& [lv, damage] : {std::pair{c.lv, c.cur}, std::pair{c.lv + 1, c.next}}) {
+            data_->m_BulletLv = lv;
+            Player* plane = Player::create();
+            ASSERT_NE(plane, nullptr);
+            host_->addChild(plane);
+            plane->unscheduleAllCallbacks();
+            EXPECT_EQ(plane->getData().Attack, damage) << "level " << lv;
+            plane->removeFromParent();
+        }
+    }
+}
+
 // The cap depends on the plane, and through it the level shown, the text and the bullet look.
 TEST_F(ShopTest, ThePlaneSetsTheCapTheShownLevelAndTheLook) {
     struct Case {

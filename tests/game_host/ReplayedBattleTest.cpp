@@ -8,6 +8,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -83,6 +84,67 @@ TEST(ReplayedBattle, EndsInTheCommittedState)
         ASSERT_FALSE(actual.HasParseError());
         expectSubset(expected, actual, "state");
     }
+}
+
+// Fingers shaken hundreds of units a frame (by hand, and by random touches over the bot) once
+// drove the plane's bank to infinity and NaN: the plane vanished and the state could not be
+// dumped. The plane must come out of both still shown, with a finite bank inside 76.5 degrees.
+TEST(ReplayedBattle, ShakenFingersLeaveThePlaneShownWithAFiniteBank)
+{
+    const std::string replays = SKYREND_REPLAYS;
+    const struct {
+        const char* script;  // in tests/replays
+        std::vector<std::string> args;
+    } cases[] = {
+        {"bank_shake_seed1.txt", {"--seed", "1", "--frames", "402"}},
+        {"monkey_autoplay_seed2.txt", {"--seed", "2", "--autoplay", "--frames", "420"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        skytest::ScratchDir dir;
+        std::vector<std::string> args = {"--headless", "--no-render", "--scene", "battle", "--profile-dir",
+                                         dir.path("profile"), "--dump-state", "state.json", "--replay",
+                                         replays + "/" + c.script};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = skytest::runSkyrend(dir, args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        rapidjson::Document state;
+        state.Parse(dir.read("state.json").c_str());
+        ASSERT_FALSE(state.HasParseError()) << "the state could not be dumped";
+        const rapidjson::Value& player = state["game"]["player"];
+        ASSERT_TRUE(player["present"].GetBool());
+        EXPECT_TRUE(player["visible"].GetBool());
+        const double bank = player["_targetAngle"].GetDouble();
+        EXPECT_TRUE(std::isfinite(bank));
+        EXPECT_LE(std::fabs(bank), 76.5);
+    }
+}
+
+// The headless back key does nothing in a battle: the battle ends in exactly the state it
+// reaches without the key, and no handler logs it; in the menu the same key asks to leave.
+TEST(ReplayedBattle, TheBackKeyChangesNothingInABattle)
+{
+    auto runWith = [](const std::string& scene, const std::string& script, std::string& log) {
+        skytest::ScratchDir dir;
+        dir.write("keys.txt", script);
+        auto run = skytest::runSkyrend(dir, {"--headless", "--no-render", "--scene", scene, "--profile-dir",
+                                             dir.path("profile"), "--seed", "3", "--autoplay", "--frames", "600",
+                                             "--replay", dir.path("keys.txt"), "--dump-state", "state.json"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        log = run.out + run.err;
+        rapidjson::Document state;
+        state.Parse<rapidjson::kParseFullPrecisionFlag>(dir.read("state.json").c_str());
+        return state.HasParseError() ? std::string("<no state>") : toText(state["game"]);
+    };
+    std::string quietLog, keyLog, menuLog;
+    const std::string quiet = runWith("battle", "# no keys\n", quietLog);
+    const std::string pressed = runWith("battle", "300 key back\n", keyLog);
+    EXPECT_EQ(pressed, quiet);
+    EXPECT_EQ(keyLog.find("onKeyReleased"), std::string::npos);
+    EXPECT_EQ(keyLog.find("showExit"), std::string::npos);
+    runWith("menu", "60 key back\n", menuLog);
+    EXPECT_NE(menuLog.find("onKeyReleased:6"), std::string::npos);
+    EXPECT_NE(menuLog.find("showExit"), std::string::npos);
 }
 
 }  // namespace

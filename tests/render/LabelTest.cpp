@@ -96,32 +96,52 @@ TEST_F(LabelTest, AMissingFontLogsOnceAndDrawsNothing) {
     EXPECT_EQ(null.counts().quads, 0);
 }
 
-TEST_F(LabelTest, DigitAtlasSkipsCharactersOutsideTheMap) {
-    // Ten 15 x 19 glyphs '0'..'9'; glyph k has red level 20 * k so the drawn glyph is identifiable.
-    Image map(150, 19);
+TEST_F(LabelTest, DigitAtlasDrawsMappedSignsAndSkipsCharactersOutsideTheMap) {
+    // Eleven 15 x 19 glyphs, '0'..'9' then the minus; glyph k has red level 20 * k + 50 so the
+    // drawn glyph is identifiable.
+    Image map(165, 19);
     for (int y = 0; y < 19; ++y)
-        for (int x = 0; x < 150; ++x) {
+        for (int x = 0; x < 165; ++x) {
             uint8_t* p = map.pixel(x, y);
             p[0] = uint8_t(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
         }
     writePng("UI/shuzi1.png", map);
+    auto digits = [](const std::string& text) {
+        LabelAtlas* l = LabelAtlas::create("", "UI/shuzi1.png", 15, 19, '0');
+        if (l) {
+            l->mapCharacter('-', 10);
+            l->setString(text);
+        }
+        return l;
+    };
     const struct {
         const char* text;
         int glyphs;
-    } cases[] = {{"0", 1}, {"123", 3}, {"-5", 1}, {"-", 0}, {"", 0}, {"9a:9", 2}};
+        int missingLogged;
+    } cases[] = {{"0", 1, 0}, {"123", 3, 0}, {"-5", 2, 0}, {"-", 1, 0}, {"", 0, 0}, {"9a+9", 2, 1}, {"<", 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        LabelAtlas* l = LabelAtlas::create(c.text, "UI/shuzi1.png", 15, 19, '0');
+        errors_.clear();
+        LabelAtlas* l = digits(c.text);
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(l->getGlyphCount(), c.glyphs);
         EXPECT_EQ(l->getContentSize(), Size(15.f * float(c.glyphs), 19));
+        EXPECT_EQ(errorsMentioning("has no glyph"), c.missingLogged);
     }
-    LabelAtlas* l = LabelAtlas::create("-38", "UI/shuzi1.png", 15, 19, '0');
+
+    // A label set every frame to a text it cannot draw says so once, not once per frame.
+    errors_.clear();
+    LabelAtlas* counter = digits("0");
+    for (int i = 0; i < 5; ++i) counter->setString(i % 2 ? "+1" : "x2");
+    EXPECT_EQ(errorsMentioning("has no glyph"), 1);
+
+    LabelAtlas* l = digits("-38");
     l->setPosition(100, 100);
     Image img = drawFrame(l);
-    EXPECT_EQ(at(img, 107, 110).r, 20 * 3 + 50);  // the '3' comes first: the '-' took no space
-    EXPECT_EQ(at(img, 122, 110).r, 20 * 8 + 50);
-    EXPECT_EQ(at(img, 137, 110).r, 0);
+    EXPECT_EQ(at(img, 107, 110).r, 20 * 10 + 50);  // the minus, from the eleventh glyph
+    EXPECT_EQ(at(img, 122, 110).r, 20 * 3 + 50);
+    EXPECT_EQ(at(img, 137, 110).r, 20 * 8 + 50);
+    EXPECT_EQ(at(img, 152, 110).r, 0);
 }
 
 }  // namespace

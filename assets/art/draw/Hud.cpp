@@ -9,10 +9,10 @@ namespace {
 
 const std::string kUi2 = "UI/plane_02.plist";
 
-// Digits 15 x 19: glyph i at x = 15 * i, starting at '0'.
+// Digits 15 x 19: glyph i at x = 15 * i, starting at '0'; the minus is the eleventh glyph.
 void digits(cairo_t* cr, double w, double h) {
-  for (int i = 0; i < 10; ++i) {
-    const std::string s(1, static_cast<char>('0' + i));
+  for (int i = 0; i < 11; ++i) {
+    const std::string s(1, i < 10 ? static_cast<char>('0' + i) : '-');
     cairo_save(cr);
     cairo_rectangle(cr, i * 15, 0, 15, 19);
     cairo_clip(cr);
@@ -24,7 +24,7 @@ void digits(cairo_t* cr, double w, double h) {
 }  // namespace
 
 void addHud(artgen::Catalog& c) {
-  c.file("UI/shuzi1.png", 150, 19, digits);
+  c.file("UI/shuzi1.png", 165, 19, digits);
 
   // Item button slot, 96 px: the 100 px buttons stand on it 100 px apart.
   // Its ring rises with the goods disc, which sits above its picture's centre.
@@ -50,7 +50,9 @@ void addHud(artgen::Catalog& c) {
   c.frame(kUi2, "game_M.png", 40, 36, [](cairo_t* cr, double w, double h) {
     text(cr, "M", w / 2, h / 2, {28, ink::white, hex(0x8FD3FF), ink::outline, 3});
   });
-  c.frame(kUi2, "BOSS_hp01.png", 470, 40, [](cairo_t* cr, double w, double h) {
+  // Boss bar, centred at the top: 280 px (x 180..460) leaves room for a 7-digit score on its left
+  // (to x 150) and a 7-digit distance on its right (from x 465).
+  c.frame(kUi2, "BOSS_hp01.png", 280, 40, [](cairo_t* cr, double w, double h) {
     roundRect(cr, 2, 2, w - 4, h - 4, 12);
     linear(cr, 0, 0, 0, h, hex(0x3A1A1A), hex(0x1A0A0A));
     fillAndOutline(cr, 3);
@@ -63,7 +65,7 @@ void addHud(artgen::Catalog& c) {
       fillAndOutline(cr, 1.5);
     }
   });
-  c.frame(kUi2, "BOSS_hp02.png", 436, 20, [](cairo_t* cr, double w, double h) {
+  c.frame(kUi2, "BOSS_hp02.png", 246, 20, [](cairo_t* cr, double w, double h) {
     roundRect(cr, 0, 0, w, h, 5);
     linear(cr, 0, 0, 0, h, hex(0xFF8A66), hex(0xC0161A));
     cairo_fill(cr);
