@@ -1,7 +1,5 @@
 #include "JsonUtil.h"
 
-#include <rapidjson/error/en.h>
-
 #include <cmath>
 #include <limits>
 #include <string>
@@ -19,11 +17,10 @@ bool JsonUtil::getDoc(rapidjson::Document& document, const char* path) {
         SKY_LOGE("JsonUtil: %s is empty", path);
         return false;
     }
-    const std::string text(data.begin(), data.end());
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        SKY_LOGE("JsonUtil: %s: parse error at offset %zu: %s", path, document.GetErrorOffset(),
-                 rapidjson::GetParseError_En(document.GetParseError()));
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    std::string error;
+    if (!sky::parseJson(document, text, &error)) {
+        SKY_LOGE("JsonUtil: %s: %s", path, error.c_str());
         return false;
     }
     return true;

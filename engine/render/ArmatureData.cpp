@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/base/Json.h"
+
 namespace sky {
 
 float MovementData::duration() const {
@@ -38,8 +40,8 @@ bool number(const rapidjson::Value& obj, const char* key, float& out) {
 
 std::optional<ArmatureData> parseArmatureJson(const std::string& json, const std::string& name, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!parseJson(doc, json, &error)) return std::nullopt;
+    if (!doc.IsObject()) {
         error = "not a JSON object";
         return std::nullopt;
     }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/base/JsonDepth.h"
+
 namespace tablecheck {
 namespace {
 
@@ -204,6 +206,8 @@ std::vector<std::string> checkTable(std::string_view fileName, std::string_view 
 
   // The game counts a file that starts with a zero byte as missing.
   if (text.empty() || text.front() == '\0') return {"is empty"};
+  if (!sky::jsonDepthWithin(text))
+    return {"nested deeper than " + std::to_string(sky::kJsonMaxDepth) + " levels"};
   rapidjson::Document doc;
   doc.Parse(text.data(), text.size());
   if (doc.HasParseError()) {
