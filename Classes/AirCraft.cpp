@@ -1,4 +1,5 @@
 #include "AirCraft.h"
+#include "GameInt.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Animate.h"
@@ -116,7 +117,7 @@ void AirCraft::DropItem() {
     const int r = GetRandValue<int>(100);
     int sum = 0;
     for (const Chance& c : chances) {
-        sum += ToGameInt(data->GetConfigData_Float(c.configId));
+        sum = SaturatingAdd(sum, ToGameInt(data->GetConfigData_Float(c.configId)));
         if (r < sum) {
             count[c.type] = 1;
             break;

@@ -1,4 +1,5 @@
 #include "ShopLayer.h"
+#include "GameInt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -276,8 +277,8 @@ void ShopLayer::showBulletInfo() {
         if (lv < data->m_BulletLvMax[data->GetPlaneIndex()]) {
             PlaneData plane;
             plane.LoadData(3);
-            const int cur = static_cast<int>(plane.Attack * (plane.Power * lv + 1.0f));
-            const int next = static_cast<int>(cur + plane.Power * plane.Attack);
+            const int cur = SaturateToInt(plane.Attack * (plane.Power * lv + 1.0f));
+            const int next = SaturateToInt(cur + plane.Power * plane.Attack);
             m_pInfoLabel->setString(formatNumbers(data->GetConfigData_String(14), cur, next));
         } else {
             m_pInfoLabel->setString(data->GetConfigData_String(40));
