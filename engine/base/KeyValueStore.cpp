@@ -33,6 +33,7 @@ struct KeyValueStore::Data {
     std::set<std::string> reported;
     // A getter met a value of the wrong type: keep the file once before a save overwrites it.
     bool keepBeforeSave = false;
+    fs::path loadedFrom;  // the file the values came from
     Data() { doc.SetObject(); }
 };
 
@@ -305,6 +306,7 @@ void KeyValueStore::loadFiles() {
     }
     _generation = best->generation;
     _data->doc.Swap(best->values);
+    _data->loadedFrom = best == &b ? backup : main;
     if (best == &m) {
         _status = LoadStatus::Loaded;
         return;
@@ -490,12 +492,13 @@ bool KeyValueStore::writeFiles() {
 
     if (_data->keepBeforeSave) {
         _data->keepBeforeSave = false;
-        if (fs::is_regular_file(main, ec)) {
+        const fs::path& from = _data->loadedFrom;
+        if (!from.empty() && fs::is_regular_file(from, ec)) {
             const std::string target = unusedName(main.string() + ".kept-" + timeStamp());
-            if (fs::copy_file(main, target, ec))
+            if (fs::copy_file(from, target, ec))
                 STORE_LOG(Warn, "profile with a value of the wrong type kept as %s", target.c_str());
             else
-                STORE_LOG(Error, "could not keep profile %s before saving: %s", main.c_str(), ec.message().c_str());
+                STORE_LOG(Error, "could not keep profile %s before saving: %s", from.c_str(), ec.message().c_str());
         }
     }
 

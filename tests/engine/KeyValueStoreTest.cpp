@@ -253,7 +253,9 @@ TEST_F(Profile, StoredNumbersReadAsIntsAsTheyAreOrSaturatedWithOneLine) {
 }
 
 TEST_F(Profile, AWrongTypedValueReadsAsTheDefaultAndItsFileIsKeptOnce) {
-    write("profile.json", "{\"m_Gold\": \"lots\", \"m_OpenMusic\": [1], \"name\": 3}");
+    // In the backup, which the next two saves would overwrite.
+    write("profile.json", "garbage");
+    write("profile.json.bak", "{\"m_Gold\": \"lots\", \"m_OpenMusic\": [1], \"name\": 3}");
     EXPECT_EQ(store()->getIntegerForKey("m_Gold", 500), 500);
     EXPECT_EQ(store()->getIntegerForKey("m_Gold", 500), 500);
     EXPECT_TRUE(store()->getBoolForKey("m_OpenMusic", true));
@@ -262,6 +264,7 @@ TEST_F(Profile, AWrongTypedValueReadsAsTheDefaultAndItsFileIsKeptOnce) {
     EXPECT_EQ(countLogLines("is a array, not a bool"), 1);
     EXPECT_EQ(countLogLines("is a number, not a string"), 1);
     store()->setIntegerForKey("m_Gold", 500);
+    ASSERT_TRUE(store()->flush());
     ASSERT_TRUE(store()->flush());
     ASSERT_TRUE(store()->flush());
     ASSERT_EQ(countBroken(".kept-"), 1);
