@@ -184,7 +184,13 @@ TEST_F(Profile, HostileMainFilesAreKeptAsideAndTheBackupTakesOver) {
         fs::remove(profileDir() + "/profile.json");
         EXPECT_EQ(store()->getIntegerForKey("m_Gold"), 4321) << "the backup is whole too";
     }
-    // 64 levels are fine.
+    // 64 levels are fine, and brackets in texts are no nesting.
+    fs::remove_all(profileDir());
+    reload();
+    const std::string brackets = "\\\"" + std::string(100, '[') + "\"";
+    store()->setStringForKey("name", brackets);
+    saveTwiceAndReload();
+    EXPECT_EQ(store()->getStringForKey("name"), brackets);
     fs::remove_all(profileDir());
     write("profile.json", "{\"x\":" + std::string(63, '[') + std::string(63, ']') + "}");
     reload();
