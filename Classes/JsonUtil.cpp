@@ -1,5 +1,7 @@
 #include "JsonUtil.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -54,7 +56,9 @@ int JsonUtil::getInt(const rapidjson::Value* obj, const char* name, int def) {
 float JsonUtil::getFloat(const rapidjson::Value* obj, const char* name, float def) {
     const rapidjson::Value* v = member(obj, name);
     if (!v || !v->IsNumber()) return def;
-    return static_cast<float>(v->GetDouble());
+    // Beyond a float's range the conversion would be undefined: stop at its largest value.
+    const double d = v->GetDouble();
+    return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 const char* JsonUtil::getString(const rapidjson::Value* obj, const char* name) {

@@ -62,7 +62,7 @@ struct FileRead {
 bool readWhole(const fs::path& path, std::string& text, FileRead& r) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) {
+        if (errno == ENOENT || errno == ENOTDIR) {
             r.kind = FileRead::Missing;
         } else {
             r.kind = FileRead::Unreadable;

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/base/Json.h"
@@ -32,8 +33,10 @@ bool number(const rapidjson::Value& obj, const char* key, float& out) {
     auto it = obj.FindMember(key);
     if (it == obj.MemberEnd()) return true;  // optional: keep the default
     if (!it->value.IsNumber()) return false;
-    out = it->value.GetFloat();
-    return std::isfinite(out);
+    const double d = it->value.GetDouble();
+    if (!(std::fabs(d) <= FLT_MAX)) return false;  // no float holds it
+    out = static_cast<float>(d);
+    return true;
 }
 
 }  // namespace
