@@ -48,7 +48,7 @@ const char* kTemp = "profile.json.tmp";
 // A profile is a few hundred bytes; anything near this is not one of ours.
 constexpr off_t kMaxFileBytes = 4 << 20;
 
-#define STORE_LOG(prio, ...) log(LogPriority::prio, "skyrend", __VA_ARGS__)
+#define STORE_LOG(prio, ...) ::sky::log(::sky::LogPriority::prio, "skyrend", __VA_ARGS__)
 
 // A saved file: {"generation": N, "values": {...}}. A plain object of values (files saved before
 // generations were kept) reads as generation 0.
@@ -313,10 +313,10 @@ void KeyValueStore::loadFiles() {
     }
     if (best == &t) {
         // Killed between writing the new file and putting it in place: finish that save.
-        std::error_code ec;
         bool done = (m.kind != FileRead::Ok || ::rename(main.c_str(), backup.c_str()) == 0) &&
                     ::rename(temp.c_str(), main.c_str()) == 0;
         if (done) fsyncDirectory(_dir);
+        else _data->loadedFrom = temp;
         STORE_LOG(Warn, "profile %s is newer than %s; %s", temp.c_str(), main.c_str(),
                   done ? "finished the interrupted save" : "could not put it in place, kept it in memory");
         _status = LoadStatus::Loaded;
