@@ -147,6 +147,8 @@ TEST_F(ProfileTest, HostileProfilesLoseNothing) {
          "nested deeper than 64 levels"},
         {"a folder", "", backup, 4321, 777, "not a regular file"},
         {"a folder, no backup", "", "", 500, 0, "starting with an empty profile"},
+        {"a wrong-typed value", "{\"IsExisted\":true,\"m_Gold\":\"lots\",\"m_HightestScore\":777}", "", 500, 777,
+         "\"m_Gold\" is a string, not a number; reading the default"},
     };
     const std::filesystem::path dir = root_ / "store";
     for (const auto& c : cases) {
