@@ -1,4 +1,5 @@
 #include "AirCraft.h"
+#include "GameInt.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Animate.h"
@@ -15,13 +16,7 @@
 #include "GameControllers.h"
 #include "VexData.h"
 
-int AirCraft::ToGameInt(double value) {
-    // A float outside int's range would make the conversion undefined.
-    if (std::isnan(value)) return 0;
-    constexpr double lo = std::numeric_limits<int>::min();
-    constexpr double hi = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(value, lo, hi));
-}
+int AirCraft::ToGameInt(double value) { return SaturateToInt(value); }
 
 double AirCraft::StageFactor(float growth) {
     return static_cast<double>(static_cast<float>(VexData::GetInstance()->m_CurLevel) * growth) + 1.0;
@@ -116,7 +111,7 @@ void AirCraft::DropItem() {
     const int r = GetRandValue<int>(100);
     int sum = 0;
     for (const Chance& c : chances) {
-        sum += ToGameInt(data->GetConfigData_Float(c.configId));
+        sum = SaturatingAdd(sum, ToGameInt(data->GetConfigData_Float(c.configId)));
         if (r < sum) {
             count[c.type] = 1;
             break;

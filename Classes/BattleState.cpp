@@ -7,6 +7,7 @@
 #include "VexData.h"
 #include "engine/Sky.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/ArmatureDataManager.h"
 #include "engine/render/SpriteFrameCache.h"
 
@@ -74,6 +75,16 @@ void writeAudio(rapidjson::Value& game, Alloc& alloc) {
         list.PushBack(entry, alloc);
     }
     game.AddMember("audioRequests", list, alloc);
+    // The list is a window of the newest requests; the totals count the whole run.
+    if (const sky::RecordingAudioBackend* recorder = sky::AudioEngine::getInstance()->recorder()) {
+        rapidjson::Value totals(rapidjson::kObjectType);
+        for (const auto& [key, count] : recorder->totals()) {
+            const std::string name = std::string(sky::audioRequestKindName(key.first)) +
+                                     (key.second.empty() ? "" : " " + key.second);
+            totals.AddMember(rapidjson::Value(name.c_str(), alloc), rapidjson::Value(static_cast<uint64_t>(count)), alloc);
+        }
+        game.AddMember("audioTotals", totals, alloc);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "GameController.h"
+#include "GameInt.h"
 
 #include <cmath>
 
@@ -101,7 +102,7 @@ void collect(ItemGold* item, Collected& collected) {
     switch (item->getItemType()) {
     case DropGold:
     case DropGlass:
-        data->m_CurGold += item->getValue();
+        data->m_CurGold = SaturatingAdd(data->m_CurGold, item->getValue());
         sky::NotificationCenter::getInstance()->postNotification("UpdateMoney");
         break;
     case DropHeDan: data->m_PendingHeDan += 1; break;

@@ -1,4 +1,5 @@
 #include "GameControllers.h"
+#include "GameInt.h"
 
 #include <cmath>
 
@@ -286,7 +287,7 @@ void YunShiController::CreatYunShi(int row) {
         const int v = JsonUtil::getInt(pattern, key);
         if (v == 0) continue;
         YunShiDropData drop;
-        drop.m_Lane = v - 1;
+        drop.m_Lane = SaturatingAdd(v, -1);
         drop.m_WarnTime = warn;
         drop.m_WaitTime = wait;
         m_Drops.push_back(drop);
@@ -397,13 +398,13 @@ void ControllerManager::update(float dt, Player* player) {
     }
     float step = data->GetConfigData_Float(3) * dt;
     if (data->m_IsChongCi) step *= 5.0f;
-    data->m_CurDistance = static_cast<int>(static_cast<float>(data->m_CurDistance) + step);
+    data->m_CurDistance = SaturateToInt(static_cast<float>(data->m_CurDistance) + step);
 }
 
 bool ControllerManager::UseHeDan(bool showNotice) {
     sky::AudioEngine::getInstance()->playEffect("boom2.mp3", false, 1.0f, 0.0f, 1.0f);
     VexData* data = VexData::GetInstance();
-    const int base = static_cast<int>(data->GetConfigData_Float(5));
+    const int base = SaturateToInt(data->GetConfigData_Float(5));
     if (!data->m_Boss) {
         const float share = data->GetConfigData_Float(6);
         // A hurt craft may drop pickups or move itself between lists: walk a snapshot.
@@ -411,7 +412,7 @@ bool ControllerManager::UseHeDan(bool showNotice) {
         for (AirCraft* craft : targets) {
             if (!craft->alive()) continue;
             int damage = base;
-            if (craft->getHP() > 0) damage = static_cast<int>(static_cast<float>(damage) + craft->getHP() * share);
+            if (craft->getHP() > 0) damage = SaturateToInt(static_cast<float>(damage) + craft->getHP() * share);
             craft->hurt(static_cast<float>(damage));
         }
         for (int i = static_cast<int>(EnemyController::enemies.size()) - 1; i >= 0; --i) {

@@ -1,7 +1,7 @@
 #include "JsonUtil.h"
 
-#include <rapidjson/error/en.h>
-
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -19,11 +19,10 @@ bool JsonUtil::getDoc(rapidjson::Document& document, const char* path) {
         SKY_LOGE("JsonUtil: %s is empty", path);
         return false;
     }
-    const std::string text(data.begin(), data.end());
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        SKY_LOGE("JsonUtil: %s: parse error at offset %zu: %s", path, document.GetErrorOffset(),
-                 rapidjson::GetParseError_En(document.GetParseError()));
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    std::string error;
+    if (!sky::parseJson(document, text, &error)) {
+        SKY_LOGE("JsonUtil: %s: %s", path, error.c_str());
         return false;
     }
     return true;
@@ -57,7 +56,9 @@ int JsonUtil::getInt(const rapidjson::Value* obj, const char* name, int def) {
 float JsonUtil::getFloat(const rapidjson::Value* obj, const char* name, float def) {
     const rapidjson::Value* v = member(obj, name);
     if (!v || !v->IsNumber()) return def;
-    return static_cast<float>(v->GetDouble());
+    // Beyond a float's range the conversion would be undefined: stop at its largest value.
+    const double d = v->GetDouble();
+    return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 const char* JsonUtil::getString(const rapidjson::Value* obj, const char* name) {

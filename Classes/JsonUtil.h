@@ -9,8 +9,9 @@ class JsonUtil {
 public:
     /// Fills `document` from the file `path` (through the engine's file lookup). True when the
     /// file was read and parsed; a missing or empty file (first byte zero) leaves `document`
-    /// untouched. Every failure writes one log line naming the file (and, for a parse error,
-    /// the offset and the parser's message).
+    /// untouched, and so does a parse error. Every failure writes one log line naming the file
+    /// (and, for a parse error, the offset and the parser's message). Text nested deeper than
+    /// sky::kJsonMaxDepth is refused before parsing.
     static bool getDoc(rapidjson::Document& document, const char* path);
 
     /// Element `index` of a top-level array, or null when `doc` is no array or is shorter.

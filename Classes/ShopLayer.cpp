@@ -1,4 +1,5 @@
 #include "ShopLayer.h"
+#include "GameInt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,7 +105,7 @@ void addSprite(sky::Node* parent, const char* frame, sky::Vec2 at, int z) {
 
 int ShopLayer::GetBulletPrice(int level) {
     const float l = static_cast<float>(level);
-    const int p = static_cast<int>((1.7f * l * l + 20.0f * l) * 25.0f);
+    const int p = SaturateToInt((1.7f * l * l + 20.0f * l) * 25.0f);
     return p / 100 * 100;
 }
 
@@ -294,7 +295,7 @@ void ShopLayer::showBulletInfo() {
 
 bool ShopLayer::IsGoldEnough() {
     VexData* data = VexData::GetInstance();
-    const int price = m_SelectedGoods == 0 ? GetBulletPrice(data->m_BulletLv + 1) : GetGoodsPrice(m_SelectedGoods);
+    const int price = m_SelectedGoods == 0 ? GetBulletPrice(SaturatingAdd(data->m_BulletLv, 1)) : GetGoodsPrice(m_SelectedGoods);
     return data->m_Gold >= price;
 }
 

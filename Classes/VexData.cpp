@@ -1,5 +1,8 @@
 #include "VexData.h"
 
+#include <climits>
+#include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "BaseDef.h"
@@ -62,12 +65,41 @@ void checkConfigTable(const rapidjson::Value& doc, const char* file) {
     for (unsigned id : kTextIds) check(id, true);
 }
 
+// Numbers that must stop at int's limits where the game turns them into whole numbers. The
+// game runs on with the saturated values; the line tells the designer why they look odd.
+bool beyondInt(double d) { return !(std::fabs(d) <= static_cast<double>(INT_MAX)); }
+
+void countBeyondInt(const rapidjson::Value& v, int& count) {
+    if (v.IsNumber()) count += beyondInt(v.GetDouble());
+    else if (v.IsArray())
+        for (const auto& e : v.GetArray()) countBeyondInt(e, count);
+    else if (v.IsObject())
+        for (const auto& m : v.GetObject()) countBeyondInt(m.value, count);
+}
+
+void warnSaturating(const rapidjson::Value& doc, const char* file, bool planeTable) {
+    int count = 0;
+    countBeyondInt(doc, count);
+    // Growth by "Power" at the first stage or bullet level already leaves int's range.
+    if (planeTable)
+        for (std::size_t i = 0; i < kPlaneRows; ++i) {
+            const rapidjson::Value* row = JsonUtil::element(doc, i);
+            const double power = JsonUtil::getFloat(row, "Power");
+            count += beyondInt(JsonUtil::getInt(row, "HP") * (1.0 + power)) ||
+                     beyondInt(JsonUtil::getInt(row, "Attack") * (1.0 + power));
+        }
+    if (count > 0)
+        SKY_LOGW("VexData: %s: %d value(s) beyond int's range; they stop at its limits in the game", file, count);
+}
+
 // Loads one table; the shape is checked only when the file parsed, since the loader already
 // named the failure otherwise.
 void loadTable(rapidjson::Document& doc, const char* name,
                void (*checkShape)(const rapidjson::Value&, const char*)) {
     const std::string path = GetDataPath(name);
-    if (JsonUtil::getDoc(doc, path.c_str()) && checkShape) checkShape(doc, path.c_str());
+    if (!JsonUtil::getDoc(doc, path.c_str())) return;
+    if (checkShape) checkShape(doc, path.c_str());
+    warnSaturating(doc, path.c_str(), std::strcmp(name, "Plane.json") == 0);
 }
 }  // namespace
 

@@ -29,8 +29,10 @@ public:
     void useRecordingBackend();
     void useBackend(std::unique_ptr<AudioBackend> backend);
     bool isRecording() const { return recorder_ != nullptr; }
-    /// The requests seen by the recording backend, in order; empty for other backends.
+    /// The recent requests seen by the recording backend, in order; empty for other backends.
     const std::vector<AudioRequest>& requests() const;
+    /// The recording backend in use, else null; its totals count what the window dropped too.
+    const RecordingAudioBackend* recorder() const { return recorder_; }
     void clearRequests();
 
     void preloadBackgroundMusic(const std::string& file);

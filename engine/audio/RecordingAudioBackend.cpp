@@ -21,12 +21,39 @@ const char* audioRequestKindName(AudioRequest::Kind kind)
     return "unknown";
 }
 
-void RecordingAudioBackend::add(AudioRequest::Kind kind, const std::string& file)
+AudioRequest& RecordingAudioBackend::add(AudioRequest::Kind kind, const std::string& file)
 {
+    if (requests_.size() >= 2 * kWindow)
+        requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(kWindow));
+    ++total_;
+    ++totals_[{kind, file}];
     AudioRequest r;
     r.kind = kind;
     r.file = file;
     requests_.push_back(std::move(r));
+    return requests_.back();
+}
+
+std::uint64_t RecordingAudioBackend::total(AudioRequest::Kind kind) const
+{
+    std::uint64_t n = 0;
+    for (const auto& [key, count] : totals_)
+        if (key.first == kind)
+            n += count;
+    return n;
+}
+
+std::uint64_t RecordingAudioBackend::total(AudioRequest::Kind kind, const std::string& file) const
+{
+    auto it = totals_.find({kind, file});
+    return it == totals_.end() ? 0 : it->second;
+}
+
+void RecordingAudioBackend::clear()
+{
+    requests_.clear();
+    totals_.clear();
+    total_ = 0;
 }
 
 void RecordingAudioBackend::preloadMusic(const std::string& file, const std::string&)
@@ -36,10 +63,10 @@ void RecordingAudioBackend::preloadMusic(const std::string& file, const std::str
 
 void RecordingAudioBackend::playMusic(const std::string& file, const std::string&, bool loop)
 {
-    add(AudioRequest::Kind::PlayMusic, file);
-    requests_.back().loop = loop;
-    requests_.back().volume = musicVolume_;
-    requests_.back().audible = musicVolume_ > 0.0f;
+    AudioRequest& r = add(AudioRequest::Kind::PlayMusic, file);
+    r.loop = loop;
+    r.volume = musicVolume_;
+    r.audible = musicVolume_ > 0.0f;
 }
 
 void RecordingAudioBackend::stopMusic() { add(AudioRequest::Kind::StopMusic); }
@@ -49,8 +76,7 @@ void RecordingAudioBackend::resumeMusic() { add(AudioRequest::Kind::ResumeMusic)
 void RecordingAudioBackend::setMusicVolume(float volume)
 {
     musicVolume_ = volume;
-    add(AudioRequest::Kind::MusicVolume);
-    requests_.back().volume = volume;
+    add(AudioRequest::Kind::MusicVolume).volume = volume;
 }
 
 void RecordingAudioBackend::preloadEffect(const std::string& file, const std::string&)
@@ -60,8 +86,7 @@ void RecordingAudioBackend::preloadEffect(const std::string& file, const std::st
 
 void RecordingAudioBackend::playEffect(const EffectPlay& effect)
 {
-    add(AudioRequest::Kind::PlayEffect, effect.file);
-    AudioRequest& r = requests_.back();
+    AudioRequest& r = add(AudioRequest::Kind::PlayEffect, effect.file);
     r.loop = effect.loop;
     r.pitch = effect.pitch;
     r.pan = effect.pan;
@@ -75,8 +100,7 @@ void RecordingAudioBackend::resumeAllEffects() { add(AudioRequest::Kind::ResumeA
 
 void RecordingAudioBackend::setEffectsVolume(float volume)
 {
-    add(AudioRequest::Kind::EffectsVolume);
-    requests_.back().volume = volume;
+    add(AudioRequest::Kind::EffectsVolume).volume = volume;
 }
 
 }  // namespace sky

@@ -1,6 +1,11 @@
 #pragma once
-// Lists every request in order and plays nothing: tests and headless runs read the list.
+// Lists the recent requests in order and plays nothing: tests and headless runs read the list.
+// A long run keeps only a window of the newest requests, plus totals of everything seen.
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -10,8 +15,18 @@ namespace sky {
 
 class RecordingAudioBackend final : public AudioBackend {
 public:
+    /// requests() always holds at least the newest kWindow requests (all of them in a shorter
+    /// run) and never 2 * kWindow or more: the oldest kWindow go at once when it fills.
+    static constexpr std::size_t kWindow = 4096;
+
     const std::vector<AudioRequest>& requests() const { return requests_; }
-    void clear() { requests_.clear(); }
+    /// Every request since the start or the last clear(), also those the window dropped.
+    std::uint64_t total() const { return total_; }
+    std::uint64_t total(AudioRequest::Kind kind) const;
+    std::uint64_t total(AudioRequest::Kind kind, const std::string& file) const;
+    /// Per call name ("playEffect", ...) and file ("" for calls without one).
+    const std::map<std::pair<AudioRequest::Kind, std::string>, std::uint64_t>& totals() const { return totals_; }
+    void clear();
 
     void preloadMusic(const std::string& file, const std::string& path) override;
     void playMusic(const std::string& file, const std::string& path, bool loop) override;
@@ -26,9 +41,11 @@ public:
     void setEffectsVolume(float volume) override;
 
 private:
-    void add(AudioRequest::Kind kind, const std::string& file = {});
+    AudioRequest& add(AudioRequest::Kind kind, const std::string& file = {});
 
     std::vector<AudioRequest> requests_;
+    std::map<std::pair<AudioRequest::Kind, std::string>, std::uint64_t> totals_;
+    std::uint64_t total_ = 0;
     float musicVolume_ = 1.0f;
 };
 

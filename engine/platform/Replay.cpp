@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -97,15 +98,39 @@ ReplayParseResult parseReplay(const std::string& text)
 
 ReplayParseResult loadReplay(const std::string& path)
 {
+    // Far above any recording (ten hours of drags are a few tens of megabytes), far below what
+    // a device or a wrong path would feed without end.
+    constexpr std::size_t kMaxBytes = 64u << 20;
+    constexpr std::size_t kMaxLine = 4096;
+    ReplayParseResult r;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        r.error = "the replay file '" + path + "' is a directory";
+        return r;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        ReplayParseResult r;
         r.error = "cannot open the replay file '" + path + "'";
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseReplay(text.str());
+    std::string text;
+    char chunk[1 << 16];
+    while (text.size() <= kMaxBytes && in.read(chunk, sizeof chunk).gcount() > 0)
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+        r.error = "the replay file '" + path + "' is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return r;
+    }
+    std::size_t start = 0;
+    for (int number = 1; start <= text.size(); ++number) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end - start > kMaxLine) {
+            r.error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLine) + " characters";
+            return r;
+        }
+        start = end + 1;
+    }
+    return parseReplay(text);
 }
 
 std::string formatReplayEvent(const ReplayEvent& e)

@@ -26,7 +26,8 @@ struct ReplayParseResult {
 
 ReplayParseResult parseReplay(const std::string& text);
 
-/// Reads and parses a file; a missing file is an error too.
+/// Reads and parses a file; a missing file, a directory, more than 64 MiB or a line longer than
+/// 4096 characters is an error too.
 ReplayParseResult loadReplay(const std::string& path);
 
 /// One line of the format, without the newline. Coordinates keep full float precision.

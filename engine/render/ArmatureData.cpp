@@ -2,7 +2,10 @@
 
 #include <rapidjson/document.h>
 
+#include <cfloat>
 #include <cmath>
+
+#include "engine/base/Json.h"
 
 namespace sky {
 
@@ -30,16 +33,18 @@ bool number(const rapidjson::Value& obj, const char* key, float& out) {
     auto it = obj.FindMember(key);
     if (it == obj.MemberEnd()) return true;  // optional: keep the default
     if (!it->value.IsNumber()) return false;
-    out = it->value.GetFloat();
-    return std::isfinite(out);
+    const double d = it->value.GetDouble();
+    if (!(std::fabs(d) <= FLT_MAX)) return false;  // no float holds it
+    out = static_cast<float>(d);
+    return true;
 }
 
 }  // namespace
 
 std::optional<ArmatureData> parseArmatureJson(const std::string& json, const std::string& name, std::string& error) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!parseJson(doc, json, &error)) return std::nullopt;
+    if (!doc.IsObject()) {
         error = "not a JSON object";
         return std::nullopt;
     }

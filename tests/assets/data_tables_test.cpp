@@ -35,7 +35,39 @@ TEST(DataTables, ShippedTablesPass) {
     const std::string text = shipped(name);
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_EQ(joined(tablecheck::checkTable(name, text)), "") << name;
+    EXPECT_EQ(joined(tablecheck::saturationWarnings(name, text)), "") << name;
   }
+}
+
+std::string hostile(const std::string& name) {
+  std::ifstream in(std::string(SKYREND_SOURCE_DIR) + "/tests/hostile/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(DataTables, ValuesTheGameWouldSaturateAreWarnedAbout) {
+  const struct {
+    const char* file;
+    const char* table;
+    const char* expected;
+  } cases[] = {
+      {"config_id3_distance_1e30.json", "config.json", "config.json[3].value: "},
+      {"config_id5_nuke_1e30.json", "config.json", "config.json[5].value: "},
+      {"config_id6_nukeshare_1e30.json", "config.json", "config.json[6].value: "},
+      {"config_id46_dropchance_1e30.json", "config.json", "config.json[46].value: "},
+      {"Plane_TradeGold_1e30.json", "Plane.json", "Plane.json[0].TradeGold: "},
+      {"Plane_Power_1e30.json", "Plane.json", "row 3: \"Attack\" grown by \"Power\""},
+      {"meteorite_lane_intmin.json", "meteorite.json", "meteorite.json[0].one: "},
+  };
+  for (const auto& c : cases) {
+    const std::string text = hostile(c.file);
+    ASSERT_FALSE(text.empty()) << c.file;
+    EXPECT_NE(joined(tablecheck::saturationWarnings(c.table, text)).find(c.expected), std::string::npos)
+        << c.file << ":\n" << joined(tablecheck::saturationWarnings(c.table, text));
+  }
+  EXPECT_NE(joined(tablecheck::checkTable("Plane.json", "[" + std::string(100, '[') + "]")).find("nested deeper than 64"),
+            std::string::npos);
 }
 
 struct Broken {

@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cstring>
 
 #include "JsonUtil.h"
@@ -46,6 +47,18 @@ TEST_F(GameDataTest, ConfigValuesReadByPosition) {
     EXPECT_FLOAT_EQ(d->m_LittlePlaneInterval, 2.0f);
     EXPECT_FLOAT_EQ(d->m_BigPlaneInterval, 12.0f);
     EXPECT_FLOAT_EQ(d->m_BossInterval, 60.0f);
+}
+
+// Numbers beyond a float or an int stop at the limits, with one line for the table.
+TEST_F(GameDataTest, HugeConfigValuesSaturateWithOneLine) {
+    writeData("Plane.json", planeRows());
+    writeData("config.json", configTable({{3, 1e40}, {5, -1e300}, {45, 3.0}}));
+    LogCapture log;
+    VexData* d = VexData::GetInstance();
+    EXPECT_EQ(d->GetConfigData_Float(3), FLT_MAX);
+    EXPECT_EQ(d->GetConfigData_Float(5), -FLT_MAX);
+    EXPECT_EQ(d->GetConfigData_Float(45), 3.0f);
+    EXPECT_EQ(log.count("data/config.json: 2 value(s) beyond int's range"), 1);
 }
 
 // Every faulty shape reads as the default: 0 for numbers, "" (never null) for texts.

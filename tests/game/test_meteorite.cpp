@@ -1,3 +1,4 @@
+#include <climits>
 #include <set>
 
 #include "test_powerups_fixture.h"
@@ -219,4 +220,14 @@ TEST_F(MeteoriteTest, AMissingPatternLogsAndSchedulesNothing) {
     }
     meteorites().CreatYunShi(-1);
     EXPECT_TRUE(meteorites().m_Drops.empty());
+}
+
+// A lane beyond int's range (read as INT_MIN) used to overflow turning it into a lane index.
+TEST_F(MeteoriteTest, ALaneBeyondIntsRangeStaysAtItsLimit) {
+    reload(R"([{"one":-3000000000,"two":4000000000,"time":1}])");
+    meteorites().CreatYunShi(0);
+    ASSERT_EQ(meteorites().m_Drops.size(), 2u);
+    EXPECT_EQ(meteorites().m_Drops[0].m_Lane, INT_MIN);
+    EXPECT_EQ(meteorites().m_Drops[1].m_Lane, INT_MAX - 1);
+    frames(120);  // warned and launched far off the screen, without a fault
 }

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "GameStateDump.h"
 #include "test_config_fixture.h"
 
@@ -121,6 +123,55 @@ TEST_F(ProfileTest, AnUnreadableProfileIsKeptAsideAndTheGameStartsFromDefaults) 
     EXPECT_TRUE(kept);
     resetProcess();
     EXPECT_TRUE(store()->getBoolForKey("IsExisted", false));
+}
+
+// Hostile profile folders: each gives a log line and a running game, and what the files held
+// of the profile survives the saves that follow.
+TEST_F(ProfileTest, HostileProfilesLoseNothing) {
+    const auto hostile = [](const char* name) {
+        std::ifstream in(std::string(SKYREND_SOURCE_DIR) + "/tests/hostile/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::string backup = "{\"IsExisted\":true,\"m_Gold\":4321,\"m_HightestScore\":777}";
+    const struct {
+        const char* what;
+        std::string main;  // empty: a folder named profile.json
+        std::string backup;
+        int gold, best;
+        const char* line;
+    } cases[] = {
+        {"a number too large for a double", hostile("profile_inf_number_truncates_saves.json"), "", 4321, 777,
+         "is not a finite number"},
+        {"gold beyond int", hostile("profile_gold_1e300.json"), "", INT_MAX, 0, "is not an int; read as 2147483647"},
+        {"deep nesting", "{\"IsExisted\":true,\"m_Gold\":1,\"x\":" + std::string(200000, '['), backup, 4321, 777,
+         "nested deeper than 64 levels"},
+        {"a folder", "", backup, 4321, 777, "not a regular file"},
+        {"a folder, no backup", "", "", 500, 0, "starting with an empty profile"},
+        {"a wrong-typed value", "{\"IsExisted\":true,\"m_Gold\":\"lots\",\"m_HightestScore\":777}", "", 500, 777,
+         "\"m_Gold\" is a string, not a number; reading the default"},
+    };
+    const std::filesystem::path dir = root_ / "store";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (c.main.empty()) std::filesystem::create_directories(dir / "profile.json" / "inner");
+        else std::ofstream(dir / "profile.json") << c.main;
+        if (!c.backup.empty()) std::ofstream(dir / "profile.json.bak") << c.backup;
+        resetProcess();
+        LogCapture log;
+        VexData* d = VexData::GetInstance();
+        EXPECT_EQ(d->m_Gold, c.gold);
+        EXPECT_EQ(d->m_HightestScore, c.best);
+        EXPECT_EQ(log.count(c.line), 1);
+        d->OnStartFight();
+        d->SaveData();
+        resetProcess();
+        d = VexData::GetInstance();
+        EXPECT_EQ(store()->loadStatus(), sky::KeyValueStore::LoadStatus::Loaded);
+        EXPECT_EQ(d->m_Gold, c.gold);
+        EXPECT_EQ(d->m_HightestScore, c.best);
+    }
 }
 
 TEST_F(ProfileTest, StartSprintItemsAreSpentLongFirstAndStaySpent) {

@@ -1,3 +1,4 @@
+#include <climits>
 #include "test_shop_fixture.h"
 
 #include "GameLayer.h"
@@ -51,7 +52,9 @@ protected:
 TEST_F(ShopTest, BulletPricesFollowTheUpgradeFormula) {
     const std::pair<int, int> cases[] = {{1, 500},    {2, 1100},   {3, 1800},   {5, 3500},
                                          {10, 9200},  {19, 24800}, {20, 27000}, {29, 50200},
-                                         {30, 53200}, {39, 84100}, {40, 88000}};
+                                         {30, 53200}, {39, 84100}, {40, 88000},
+                                         // A profile's level beyond int's range reads as INT_MAX.
+                                         {INT_MAX, INT_MAX / 100 * 100}};
     for (auto [level, price] : cases) EXPECT_EQ(ShopLayer::GetBulletPrice(level), price) << "L = " << level;
 }
 

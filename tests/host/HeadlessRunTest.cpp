@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "BinaryRun.h"
@@ -57,6 +58,10 @@ TEST(HeadlessRun, BadInputStopsWithTheReasonOnStderr)
         {{"--headless", "--replay", "replay.txt"}, "1 down 10 10\n\n2 wiggle 1 2\n", "line 3"},
         {{"--headless", "--replay", "replay.txt"}, "# only a comment\nten down 1 2\n", "line 2"},
         {{"--headless", "--replay", "missing.txt"}, "", "missing.txt"},
+        {{"--headless", "--replay", "."}, "", "is a directory"},
+        {{"--headless", "--replay", "/dev/zero"}, "", "is larger than 64 MiB"},
+        {{"--headless", "--replay", "replay.txt"}, "1 down 1 1\n2 up 1 1 #" + std::string(5000, 'x') + "\n",
+         "line 2: longer than 4096 characters"},
         {{"--headless", "--no-render", "--frames", "2", "--scene", "nowhere"}, "", "unknown scene 'nowhere'"},
         {{"--headless", "--frames", "3", "--screenshot", "1:no-such-dir/shot.png"}, "", "no-such-dir/shot.png"},
         {{"--headless", "--frames", "3", "--dump-state", "no-such-dir/state.json"}, "", "no-such-dir/state.json"},
@@ -69,6 +74,36 @@ TEST(HeadlessRun, BadInputStopsWithTheReasonOnStderr)
         auto run = runSkyrend(dir, c.args);
         EXPECT_EQ(run.status, 1) << c.reason << "\n" << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
+// A profile folder that used to stop the game at every launch: it runs, says why once, and
+// plays with the backup's values.
+TEST(HeadlessRun, AHostileProfileGivesALineAndARunningGame)
+{
+    const struct {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        const char* line;
+    } cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inner"); },
+         "not a regular file"},
+        {"deep nesting", [](const std::string& p) { std::ofstream(p) << std::string(2000000, '['); },
+         "nested deeper than 64 levels"},
+    };
+    for (const auto& c : cases) {
+        ScratchDir dir;
+        std::filesystem::create_directories(dir.path("profile"));
+        c.make(dir.path("profile/profile.json"));
+        dir.write("profile/profile.json.bak", "{\"IsExisted\":true,\"m_Gold\":4321}");
+        auto run = runSkyrend(dir, headless(dir, {"--no-render", "--scene", "menu", "--frames", "30", "--dump-state",
+                                                  "state.json"}));
+        ASSERT_EQ(run.status, 0) << c.what << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
+        rapidjson::Document doc;
+        doc.Parse(dir.read("state.json").c_str());
+        ASSERT_TRUE(doc.IsObject() && doc["game"].IsObject()) << c.what;
+        EXPECT_EQ(doc["game"]["m_Gold"].GetInt(), 4321) << c.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/MixerModule.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -153,6 +154,30 @@ TEST_F(AudioTest, AMissingFileIsLoggedOnceAndStillRecorded)
     audio()->playEffect("gone.mp3");
     EXPECT_EQ(log.count("gone.mp3"), 1);
     EXPECT_EQ(audio()->requests().size(), 3u);
+}
+
+// Ten hours of headless play used to keep every request: the list is a window, the totals stay.
+TEST_F(AudioTest, ALongRunKeepsAWindowOfRequestsAndTotalsOfAll)
+{
+    using Kind = AudioRequest::Kind;
+    using sky::RecordingAudioBackend;
+    const std::size_t n = 5 * RecordingAudioBackend::kWindow + 7;
+    for (std::size_t i = 0; i < n; ++i)
+        audio()->playEffect(i % 2 ? "a.mp3" : "b.mp3", false, 1.0f, 0.0f, (i + 1) / float(n));
+    audio()->stopBackgroundMusic();
+    const auto& r = audio()->requests();
+    EXPECT_GE(r.size(), RecordingAudioBackend::kWindow);
+    EXPECT_LT(r.size(), 2 * RecordingAudioBackend::kWindow);
+    EXPECT_EQ(r.back().kind, Kind::StopMusic);
+    EXPECT_FLOAT_EQ(r[r.size() - 2].gain, 1.0f) << "the newest are kept";
+    const RecordingAudioBackend* rec = audio()->recorder();
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->total(), n + 1);
+    EXPECT_EQ(rec->total(Kind::PlayEffect), n);
+    EXPECT_EQ(rec->total(Kind::PlayEffect, "a.mp3"), n / 2);
+    EXPECT_EQ(rec->total(Kind::StopMusic), 1u);
+    audio()->clearRequests();
+    EXPECT_EQ(rec->total(), 0u);
 }
 
 TEST_F(AudioTest, OtherBackendsListNoRequests)

@@ -102,11 +102,13 @@ TEST_F(ArmatureTest, UnknownNamesAndBrokenExportsAreReportedAndSurvived) {
     a->getAnimation()->playWithIndex(7);
     EXPECT_EQ(a->getAnimation()->getCurrentMovementID(), "");
 
+    const std::string deep = std::string(200000, '[');  // overflowed the reader's stack
     const struct {
         const char* name;
         const char* json;
     } broken[] = {
         {"garbage", "{not json"},
+        {"deep", deep.c_str()},
         {"wrong-format", R"({"format": "other", "movements": []})"},
         {"no-movements", R"({"format": "skyrend-armature", "movements": []})"},
         {"no-frames", R"({"format": "skyrend-armature", "movements": [{"name": "m", "frames": []}]})"},

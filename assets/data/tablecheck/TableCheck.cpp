@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <utility>
+
+#include "engine/base/JsonDepth.h"
 
 namespace tablecheck {
 namespace {
@@ -175,7 +178,42 @@ void checkMeteorite(const Value& root, Problems& out) {
   }
 }
 
+// Every number beyond int's range, named by its place in the table.
+void beyondInt(const Value& v, const std::string& where, Problems& out) {
+  constexpr double kLimit = 2147483647.0;
+  if (v.IsNumber()) {
+    const double d = v.GetDouble();
+    if (!(d >= -kLimit - 1 && d <= kLimit))
+      out.push_back(where + ": " + std::to_string(d) + " is beyond int's range; the game would saturate it");
+  } else if (v.IsArray()) {
+    for (rapidjson::SizeType i = 0; i < v.Size(); ++i) beyondInt(v[i], where + "[" + std::to_string(i) + "]", out);
+  } else if (v.IsObject()) {
+    for (const auto& m : v.GetObject()) beyondInt(m.value, where + "." + m.name.GetString(), out);
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> saturationWarnings(std::string_view fileName, std::string_view text) {
+  Problems out;
+  if (text.empty() || !sky::jsonDepthWithin(text)) return out;
+  rapidjson::Document doc;
+  doc.Parse(text.data(), text.size());
+  if (doc.HasParseError() || !doc.IsArray()) return out;
+  beyondInt(doc, std::string(fileName), out);
+  // The shop's damage text and the player's attack grow with the bullet level, up to 39.
+  if (fileName == "Plane.json" && doc.Size() > 3 && doc[3].IsObject()) {
+    const Value& row = doc[3];
+    const auto num = [&](const char* key) {
+      return row.HasMember(key) && row[key].IsNumber() ? row[key].GetDouble() : 0.0;
+    };
+    const double attack = num("Attack") * (1.0 + 39.0 * num("Power"));
+    if (!(std::fabs(attack) <= 2147483647.0))
+      out.push_back("row 3: \"Attack\" grown by \"Power\" at bullet level 39 is beyond int's range; the game "
+                    "would saturate it");
+  }
+  return out;
+}
 
 FormatInfo scanFormat(std::string_view format) {
   FormatInfo info;
@@ -204,6 +242,8 @@ std::vector<std::string> checkTable(std::string_view fileName, std::string_view 
 
   // The game counts a file that starts with a zero byte as missing.
   if (text.empty() || text.front() == '\0') return {"is empty"};
+  if (!sky::jsonDepthWithin(text))
+    return {"nested deeper than " + std::to_string(sky::kJsonMaxDepth) + " levels"};
   rapidjson::Document doc;
   doc.Parse(text.data(), text.size());
   if (doc.HasParseError()) {

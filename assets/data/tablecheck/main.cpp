@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
       std::cerr << source.string() << ": " << problem << "\n";
       ok = false;
     }
+    for (const std::string& warning : tablecheck::saturationWarnings(source.filename().string(), text))
+      std::cerr << source.string() << ": warning: " << warning << "\n";
     tables.emplace_back(source, std::move(text));
   }
   if (!ok) return 1;
