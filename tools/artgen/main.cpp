@@ -1,8 +1,10 @@
 // artgen: makes the game's pictures, atlases, armature exports and font copies.
 //   artgen --names assets/art/names.txt --fonts DIR --out RESOURCES --staging DIR --stamp FILE
 //   artgen --names assets/art/names.txt --contact-sheet OUT.png
+//   artgen --names assets/art/names.txt --icons DIR
 #include "ContactSheet.h"
 #include "Generator.h"
+#include "Icons.h"
 
 #include "assets/art/draw/Families.h"
 
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
 int run(int argc, char** argv) {
   std::map<std::string, std::string> args;
   for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
-  if (!args.count("--names") || (!args.count("--out") && !args.count("--contact-sheet")))
+  if (!args.count("--names") || (!args.count("--out") && !args.count("--contact-sheet") && !args.count("--icons")))
     return fail("usage: artgen --names FILE (--out DIR --fonts DIR --staging DIR --stamp FILE | --contact-sheet PNG)");
 
   std::error_code ec;
@@ -49,6 +51,12 @@ int run(int argc, char** argv) {
   art::addAll(catalog);
   if (const std::string problems = artgen::checkCatalog(catalog, names); !problems.empty())
     return fail("the art sources disagree with the name list:\n" + problems);
+
+  if (args.count("--icons")) {
+    std::string error;
+    if (!artgen::writeIcons(catalog, args["--icons"], error)) return fail(error);
+    return 0;
+  }
 
   if (args.count("--contact-sheet")) {
     const std::string target = args["--contact-sheet"];
