@@ -10,7 +10,8 @@ set(SKYREND_LIB_DIR lib/skyrend)
 install(TARGETS skyrend_app RUNTIME DESTINATION games)
 install(TARGETS skyrend skyrend_mixer skyrend_image skyrend_font LIBRARY DESTINATION ${SKYREND_LIB_DIR})
 
-# The font is the system's Liberation Sans, linked rather than copied (see docs/FORMATS.md).
+# The font is the system's Liberation Sans, linked rather than copied: Debian keeps one copy of a
+# packaged font, and its package carries the licence (README, Install).
 set(SKYREND_SYSTEM_FONTS /usr/share/fonts/truetype/liberation)
 install(DIRECTORY ${SKYREND_RESOURCES_DIR}/ DESTINATION ${SKYREND_DATA_DIR} PATTERN fonts EXCLUDE)
 install(CODE "
