@@ -7,9 +7,12 @@ namespace sky {
 std::string findResourceRoot(const std::string& option, const std::string& programDir, const BuildTree& build)
 {
     namespace fs = std::filesystem;
-    if (!option.empty())
-        return option;
     std::error_code ec;
+    // Absolute, so that paths resolved once under the root can be resolved again safely.
+    if (!option.empty()) {
+        fs::path absolute = fs::absolute(option, ec);
+        return ec ? option : absolute.lexically_normal().string();
+    }
     const fs::path program(programDir);
     const fs::path installed = program.parent_path() / "share" / "games" / "skyrend";
     if (!programDir.empty() && fs::is_directory(installed, ec))

@@ -11,7 +11,7 @@ struct BuildTree {
     std::string resources;
 };
 
-/// `--resources` when given; else the installed data folder beside the program
+/// `--resources` when given (made absolute); else the installed data folder beside the program
 /// (PREFIX/games/skyrend reads PREFIX/share/games/skyrend); else, only for the program that
 /// still sits in its build tree's program folder, that tree's Resources; else ./Resources
 /// beside the program. An installed program never reads the build tree.

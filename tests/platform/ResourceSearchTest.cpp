@@ -34,7 +34,9 @@ TEST_F(ResourceSearchTest, OptionThenInstalledDataThenOnlyItsOwnBuildTree)
         std::string option, programDir, want;
     };
     const Case cases[] = {
-        {"the option wins", "elsewhere", at("usr/games"), "elsewhere"},
+        {"the option wins", at("copy"), at("usr/games"), at("copy")},
+        {"a relative option is made absolute", "elsewhere/../there", at("usr/games"),
+         (fs::current_path() / "there").string()},
         {"installed", "", at("usr/games"), at("usr/share/games/skyrend")},
         {"in the build tree", "", at("build/bin"), at("build/Resources")},
         {"build tree through another spelling", "", at("build/../build/bin"), at("build/Resources")},
