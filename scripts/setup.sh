@@ -11,6 +11,7 @@ PACKAGES=(
   libcairo2-dev lame fonts-liberation fonts-bebas-neue
   openjdk-17-jdk-headless
   xvfb xauth
+  file desktop-file-utils appstream
 )
 
 missing=()

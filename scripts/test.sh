@@ -16,4 +16,8 @@ for preset in release asan clang; do
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = release ]; then
+    echo "== package"
+    scripts/check-package.sh
+  fi
 done

@@ -18,16 +18,17 @@
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/platform/ResourceSearch.h"
 #include "engine/platform/StateDumpFile.h"
 #include "engine/render/TextureCache.h"
 
 namespace sky {
 namespace {
 
-std::string& defaultResources()
+BuildTree& buildTree()
 {
-    static std::string dir;
-    return dir;
+    static BuildTree tree;
+    return tree;
 }
 
 int fail(const std::string& reason)
@@ -36,20 +37,16 @@ int fail(const std::string& reason)
     return 1;
 }
 
-// --resources, else the build's Resources tree, else ./Resources beside the binary.
 std::string resourceRoot(const RunOptions& options)
 {
-    if (!options.resources.empty())
-        return options.resources;
-    std::error_code ec;
-    if (!defaultResources().empty() && std::filesystem::is_directory(defaultResources(), ec))
-        return defaultResources();
-    std::string dir = "Resources";
+    std::string programDir;
     if (char* base = SDL_GetBasePath()) {
-        dir = std::string(base) + "Resources";
+        programDir = base;
         SDL_free(base);
+        while (programDir.size() > 1 && programDir.back() == '/')
+            programDir.pop_back();
     }
-    return dir;
+    return findResourceRoot(options.resources, programDir, buildTree());
 }
 
 void configureEngine(const RunOptions& options)
@@ -102,7 +99,7 @@ void shutDownEngine()
 
 }  // namespace
 
-void setDefaultResourceRoot(const std::string& dir) { defaultResources() = dir; }
+void setBuildTree(const std::string& programDir, const std::string& resources) { buildTree() = {programDir, resources}; }
 
 int runApplication(Application& app, int argc, char** argv)
 {

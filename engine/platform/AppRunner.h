@@ -13,9 +13,9 @@ class Application;
 /// a bad option, a bad replay line or an engine assertion.
 int runApplication(Application& app, int argc, char** argv);
 
-/// The resource folder used when --resources is not given and the folder exists (the host's
-/// build-time Resources tree); otherwise ./Resources beside the binary.
-void setDefaultResourceRoot(const std::string& dir);
+/// The program folder and Resources tree of the build; read only by the program that still
+/// sits in that folder (see findResourceRoot).
+void setBuildTree(const std::string& programDir, const std::string& resources);
 
 }  // namespace sky
 

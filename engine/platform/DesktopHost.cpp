@@ -14,6 +14,7 @@
 #include "engine/platform/RunOptions.h"
 #include "engine/platform/TouchInjection.h"
 #include "engine/platform/ViewFactory.h"
+#include "engine/platform/WindowIcon.h"
 #include "engine/platform/WindowLifecycle.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -127,6 +128,7 @@ private:
             quit_ = true;
             return nullptr;
         }
+        applyWindowIcon(window_);
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) {
             log(LogPriority::Info, "host", "no accelerated renderer (%s); drawing in software", SDL_GetError());

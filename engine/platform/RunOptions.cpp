@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <map>
+#include <algorithm>
 
 namespace sky {
 namespace {
@@ -36,77 +36,101 @@ bool parseScreenshot(const std::string& text, ScreenshotRequest& out)
     return parseNumber(text.substr(0, colon), out.frame) && out.frame >= 0;
 }
 
-using Handler = std::function<std::string(RunOptions&, const std::string&)>;
+std::string none() { return {}; }
 
-struct OptionRule {
-    bool takesValue;
-    Handler apply;
-};
-
-const std::map<std::string, OptionRule>& optionTable()
+// One row per option: the parser, --help and the man page all read this table.
+const std::vector<RunOption>& table()
 {
-    static const std::map<std::string, OptionRule> table = {
-        {"--help", {false, [](RunOptions& o, const std::string&) { o.help = true; return std::string(); }}},
-        {"-h", {false, [](RunOptions& o, const std::string&) { o.help = true; return std::string(); }}},
-        {"--headless", {false, [](RunOptions& o, const std::string&) { o.headless = true; return std::string(); }}},
-        {"--no-render", {false, [](RunOptions& o, const std::string&) { o.noRender = true; return std::string(); }}},
-        {"--autoplay", {false, [](RunOptions& o, const std::string&) { o.autoplay = true; return std::string(); }}},
-        {"--audio", {false, [](RunOptions& o, const std::string&) { o.realAudio = true; return std::string(); }}},
-        {"--scene", {true, [](RunOptions& o, const std::string& v) {
+    static const std::vector<RunOption> rows = {
+        {"--headless", "", "", "no window: offscreen software drawing, 1/60 s a frame, as fast as possible",
+         [](RunOptions& o, const std::string&) { o.headless = true; return none(); }},
+        {"--no-render", "", "", "with --headless: draw nothing at all",
+         [](RunOptions& o, const std::string&) { o.noRender = true; return none(); }},
+        {"--scene", "", "NAME", "start in the named scene ('demo' is the engine's showcase)",
+         [](RunOptions& o, const std::string& v) {
              o.scene = v;
-             return v.empty() ? std::string("--scene needs a scene name") : std::string();
-         }}},
-        {"--frames", {true, [](RunOptions& o, const std::string& v) {
+             return v.empty() ? std::string("--scene needs a scene name") : none();
+         }},
+        {"--frames", "", "N", "stop after N frames (default: run until the game ends)",
+         [](RunOptions& o, const std::string& v) {
              int n = 0;
              if (!parseNumber(v, n) || n < 0)
                  return "--frames needs a whole number >= 0, got '" + v + "'";
              if (o.frames)
                  return std::string("give --frames or --seconds once");
              o.frames = n;
-             return std::string();
-         }}},
-        {"--seconds", {true, [](RunOptions& o, const std::string& v) {
+             return none();
+         }},
+        {"--seconds", "", "S", "stop after S seconds of game time (60 frames a second)",
+         [](RunOptions& o, const std::string& v) {
              double s = 0;
              if (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 1e7)
                  return "--seconds needs a number >= 0, got '" + v + "'";
              if (o.frames)
                  return std::string("give --frames or --seconds once");
              o.frames = static_cast<int>(std::lround(s * kFramesPerSecond));
-             return std::string();
-         }}},
-        {"--seed", {true, [](RunOptions& o, const std::string& v) {
+             return none();
+         }},
+        {"--seed", "", "N", "use N as the game's random seed, so runs repeat exactly",
+         [](RunOptions& o, const std::string& v) {
              uint32_t n = 0;
              if (!parseNumber(v, n))
                  return "--seed needs a whole number from 0 to 4294967295, got '" + v + "'";
              o.seed = n;
-             return std::string();
-         }}},
-        {"--profile-dir", {true, [](RunOptions& o, const std::string& v) { o.profileDir = v; return std::string(); }}},
-        {"--resources", {true, [](RunOptions& o, const std::string& v) { o.resources = v; return std::string(); }}},
-        {"--replay", {true, [](RunOptions& o, const std::string& v) { o.replay = v; return std::string(); }}},
-        {"--record", {true, [](RunOptions& o, const std::string& v) { o.record = v; return std::string(); }}},
-        {"--dump-state", {true, [](RunOptions& o, const std::string& v) { o.dumpState = v; return std::string(); }}},
-        {"--screenshot", {true, [](RunOptions& o, const std::string& v) {
+             return none();
+         }},
+        {"--profile-dir", "", "DIR", "keep the player profile in DIR",
+         [](RunOptions& o, const std::string& v) { o.profileDir = v; return none(); }},
+        {"--resources", "", "DIR",
+         "load pictures, sounds and data from DIR (default: the installed data folder, or the build's)",
+         [](RunOptions& o, const std::string& v) { o.resources = v; return none(); }},
+        {"--replay", "", "FILE",
+         "play input from FILE, one event a line:\n"
+         "FRAME down X Y | FRAME move X Y | FRAME up X Y   (design units, origin bottom left)\n"
+         "FRAME key back | FRAME dialog confirm|cancel     ('#' starts a comment)",
+         [](RunOptions& o, const std::string& v) { o.replay = v; return none(); }},
+        {"--record", "", "FILE", "desktop: write the mouse and keys to FILE in the replay format",
+         [](RunOptions& o, const std::string& v) { o.record = v; return none(); }},
+        {"--screenshot", "", "F:PATH", "write frame F (0 is the first) to the PNG file PATH; repeatable",
+         [](RunOptions& o, const std::string& v) {
              ScreenshotRequest r;
              if (!parseScreenshot(v, r))
                  return "--screenshot needs FRAME:PATH, got '" + v + "'";
              o.screenshots.push_back(r);
-             return std::string();
-         }}},
-        {"--ready-fd", {true, [](RunOptions& o, const std::string& v) {
+             return none();
+         }},
+        {"--dump-state", "", "PATH", "at the end, write {frame, tree, game} as JSON to PATH",
+         [](RunOptions& o, const std::string& v) { o.dumpState = v; return none(); }},
+        {"--autoplay", "", "", "let the game play itself",
+         [](RunOptions& o, const std::string&) { o.autoplay = true; return none(); }},
+        {"--audio", "", "", "with --headless: play sound on the real device instead of recording it",
+         [](RunOptions& o, const std::string&) { o.realAudio = true; return none(); }},
+        {"--ready-fd", "", "N", "write the line 'ready' to file descriptor N once the first frame is drawn",
+         [](RunOptions& o, const std::string& v) {
              int fd = 0;
              if (!parseNumber(v, fd) || fd < 0)
                  return "--ready-fd needs a file descriptor number >= 0, got '" + v + "'";
              o.readyFd = fd;
-             return std::string();
-         }}},
-        {"--window", {true, [](RunOptions& o, const std::string& v) {
+             return none();
+         }},
+        {"--window", "", "WxH", "start size of the window (desktop) or the frame size (headless)",
+         [](RunOptions& o, const std::string& v) {
              if (!parseWindow(v, o.windowWidth, o.windowHeight))
                  return "--window needs WIDTHxHEIGHT, got '" + v + "'";
-             return std::string();
-         }}},
+             return none();
+         }},
+        {"--help", "-h", "", "show this text",
+         [](RunOptions& o, const std::string&) { o.help = true; return none(); }},
     };
-    return table;
+    return rows;
+}
+
+const RunOption* findOption(const std::string& name)
+{
+    for (const RunOption& row : table())
+        if (name == row.name || (!row.alias.empty() && name == row.alias))
+            return &row;
+    return nullptr;
 }
 
 // Combinations that cannot do what they ask.
@@ -139,22 +163,22 @@ RunOptionsResult parseRunOptions(const std::vector<std::string>& args)
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
         }
-        auto it = optionTable().find(name);
-        if (it == optionTable().end()) {
+        const RunOption* option = findOption(name);
+        if (!option) {
             result.error = "unknown option '" + args[i] + "' (see --help)";
             return result;
         }
-        if (it->second.takesValue && !value) {
+        if (option->takesValue() && !value) {
             if (i + 1 >= args.size()) {
                 result.error = name + " needs a value (see --help)";
                 return result;
             }
             value = args[++i];
-        } else if (!it->second.takesValue && value) {
+        } else if (!option->takesValue() && value) {
             result.error = name + " takes no value";
             return result;
         }
-        result.error = it->second.apply(result.options, value.value_or(""));
+        result.error = option->apply(result.options, value.value_or(""));
         if (!result.ok())
             return result;
     }
@@ -171,33 +195,25 @@ RunOptionsResult parseRunOptions(int argc, char** argv)
     return parseRunOptions(args);
 }
 
+const std::vector<RunOption>& runOptionTable() { return table(); }
+
 std::string runOptionsHelp(const std::string& program)
 {
-    return "Usage: " + program + " [options]\n"
-           "\n"
-           "Runs Skyrend in a window, or without one with --headless.\n"
-           "\n"
-           "  --headless            no window: offscreen software drawing, 1/60 s a frame, as fast as possible\n"
-           "  --no-render           with --headless: draw nothing at all\n"
-           "  --scene NAME          start in the named scene ('demo' is the engine's showcase)\n"
-           "  --frames N            stop after N frames (default: run until the game ends)\n"
-           "  --seconds S           stop after S seconds of game time (60 frames a second)\n"
-           "  --seed N              use N as the game's random seed, so runs repeat exactly\n"
-           "  --profile-dir DIR     keep the player profile in DIR\n"
-           "  --resources DIR       load pictures, sounds and data from DIR\n"
-           "  --replay FILE         play input from FILE, one event a line:\n"
-           "                          FRAME down X Y | FRAME move X Y | FRAME up X Y   (design units, origin bottom left)\n"
-           "                          FRAME key back | FRAME dialog confirm|cancel     ('#' starts a comment)\n"
-           "  --record FILE         desktop: write the mouse and keys to FILE in the replay format\n"
-           "  --screenshot F:PATH   write frame F (0 is the first) to the PNG file PATH; repeatable\n"
-           "  --dump-state PATH     at the end, write {frame, tree, game} as JSON to PATH\n"
-           "  --autoplay            let the game play itself\n"
-           "  --audio               with --headless: play sound on the real device instead of recording it\n"
-           "  --ready-fd N          write the line 'ready' to file descriptor N once the first frame is drawn\n"
-           "  --window WxH          start size of the window (desktop) or the frame size (headless)\n"
-           "  --help, -h            show this text\n"
-           "\n"
-           "Exit status: 0 on a clean run; 1 on a bad option, a bad replay line, or an engine error.\n";
+    std::string text = "Usage: " + program + " [options]\n\n" + kRunOptionsSummary + ".\n\n";
+    for (const RunOption& row : table()) {
+        std::string left = "  " + row.name;
+        if (!row.alias.empty())
+            left += ", " + row.alias;
+        if (row.takesValue())
+            left += " " + row.value;
+        left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
+        // Continuation lines of a long help text line up under its first line.
+        std::string help = row.help;
+        for (size_t nl = help.find('\n'); nl != std::string::npos; nl = help.find('\n', nl + 1))
+            help.insert(nl + 1, std::string(26, ' '));
+        text += left + help + "\n";
+    }
+    return text + "\n" + kRunOptionsExitStatus + "\n";
 }
 
 }  // namespace sky

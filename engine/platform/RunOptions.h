@@ -2,6 +2,7 @@
 // The command line of the Skyrend binary, parsed without side effects so it can be tested.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,23 @@ struct RunOptionsResult {
 
 RunOptionsResult parseRunOptions(const std::vector<std::string>& args);
 RunOptionsResult parseRunOptions(int argc, char** argv);
+
+/// One command-line option. `value` names its argument (empty for a switch); `help` may hold
+/// line breaks. The table is the one source of the parser, `--help` and the man page.
+struct RunOption {
+    std::string name;
+    std::string alias;
+    std::string value;
+    std::string help;
+    std::function<std::string(RunOptions&, const std::string&)> apply;  ///< returns an error or ""
+    bool takesValue() const { return !value.empty(); }
+};
+
+const std::vector<RunOption>& runOptionTable();
+
+inline constexpr const char* kRunOptionsSummary = "Runs Skyrend in a window, or without one with --headless";
+inline constexpr const char* kRunOptionsExitStatus =
+    "Exit status: 0 on a clean run; 1 on a bad option, a bad replay line, or an engine error.";
 
 /// The `--help` text.
 std::string runOptionsHelp(const std::string& program);

@@ -70,10 +70,8 @@ void Armature::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t fla
                        Mat4::translation(-size.width / 2, -size.height / 2);
     const Mat4 world = worldTransform * local;
     QuadDraw q;
-    q.texture = frame->getTexture();
-    q.source = frame->getRect();
-    q.local = Rect(Vec2::ZERO, size);
-    q.transform = &world;
+    Mat4 turned;
+    frame->fillQuad(q, world, turned, false, false, renderer.waitsForPictures());
     q.color = Color4B(getDisplayedColor(), alpha);
     renderer.drawQuad(q);
 }

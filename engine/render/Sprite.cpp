@@ -104,13 +104,9 @@ Color4B Sprite::displayedColor4B() const { return Color4B(getDisplayedColor(), g
 void Sprite::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) {
     if (!frame_) return;
     QuadDraw q;
-    q.texture = frame_->getTexture();
-    q.source = frame_->getRect();
-    q.local = Rect(Vec2::ZERO, frame_->getOriginalSize());
-    q.transform = &worldTransform;
+    Mat4 turned;
+    frame_->fillQuad(q, worldTransform, turned, flipX_, flipY_, renderer.waitsForPictures());
     q.color = displayedColor4B();
-    q.flipX = flipX_;
-    q.flipY = flipY_;
     q.blend = blend_;
     if (q.color.a == 0) return;
     renderer.drawQuad(q);

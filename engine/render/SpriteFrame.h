@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 
 namespace sky {
@@ -14,13 +16,27 @@ class SpriteFrame : public Ref {
 public:
     /// `rect` in texture pixels, y down from the top left. The texture is retained. Autoreleased.
     static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect, std::string name = {});
+    /// A frame of a packed atlas: `rect` is where its pixels lie in the texture (h x w when
+    /// `rotated`, stored turned 90 degrees clockwise); `offset` moves the trimmed picture's centre
+    /// from the centre of the untrimmed `originalSize` (y up). Autoreleased.
+    static SpriteFrame* createPacked(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset,
+                                     Size originalSize, std::string name = {});
     /// The whole placeholder checker, for a missing picture.
     static SpriteFrame* placeholder();
 
     Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }
-    /// Size in design units (one texture pixel is one unit).
-    Size getOriginalSize() const { return rect_.size; }
+    /// Size in design units (one texture pixel is one unit), before any trimming.
+    Size getOriginalSize() const { return originalSize_; }
+    bool isRotated() const { return rotated_; }
+    Vec2 getOffset() const { return offset_; }
+    /// Where the stored pixels land inside the original size, in node units (y up).
+    Rect getTrimmedRect() const;
+    /// Fills the texture, source, local rectangle, transform and flips of a quad drawing this
+    /// frame at its original size and place under `world`. A rotated frame is drawn from an
+    /// upright copy of its pixels, made on first use (waiting for them only when `mayWait`);
+    /// until then it is turned through `scratch`, which must outlive the draw call.
+    void fillQuad(QuadDraw& quad, const Mat4& world, Mat4& scratch, bool flipX, bool flipY, bool mayWait) const;
     const std::string& getName() const { return name_; }
     bool isPlaceholder() const { return texture_ && texture_->isPlaceholder(); }
 
@@ -29,6 +45,10 @@ private:
 
     RefPtr<Texture2D> texture_;
     Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size originalSize_;
+    mutable RefPtr<Texture2D> upright_;  // a rotated frame's pixels turned back, once drawn
     std::string name_;
 };
 

@@ -54,16 +54,19 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     Texture2D* texture = TextureCache::getInstance()->addImage(texFile);
     // Only a missing picture has no size to check frames against; one still decoding has its own.
     const bool sizeless = texture == Texture2D::placeholder();
+    const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
     for (const auto& f : atlas->frames) {
-        Rect r = f.rect;
-        if (!sizeless &&
-            (r.getMaxX() > float(texture->getPixelsWide()) || r.getMaxY() > float(texture->getPixelsHigh()))) {
+        if (sizeless) {
+            frames_[f.name] = SpriteFrame::createWithTexture(texture, Rect(0, 0, texW, texH), f.name);
+            continue;
+        }
+        // A frame that does not lie in its texture is left out: its sprites show the placeholder.
+        if (f.rect.getMaxX() > texW || f.rect.getMaxY() > texH) {
             SKY_LOGE("atlas %s: frame %s lies outside its %dx%d texture", plist.c_str(), f.name.c_str(),
                      texture->getPixelsWide(), texture->getPixelsHigh());
-            r = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+            continue;
         }
-        if (sizeless) r = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
-        frames_[f.name] = SpriteFrame::createWithTexture(texture, r, f.name);
+        frames_[f.name] = SpriteFrame::createPacked(texture, f.rect, f.rotated, f.offset, f.sourceSize, f.name);
     }
     loadedFiles_.insert(plist);
     return true;

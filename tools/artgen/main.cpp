@@ -1,8 +1,10 @@
 // artgen: makes the game's pictures, atlases, armature exports and font copies.
 //   artgen --names assets/art/names.txt --fonts DIR[:DIR] --out RESOURCES --staging DIR --stamp FILE
 //   artgen --names assets/art/names.txt --fonts DIR[:DIR] --contact-sheet OUT.png
+//   artgen --names assets/art/names.txt --fonts DIR[:DIR] --icons DIR
 #include "ContactSheet.h"
 #include "Generator.h"
+#include "Icons.h"
 
 #include "assets/art/draw/Families.h"
 #include "assets/art/draw/Style.h"
@@ -56,8 +58,8 @@ int main(int argc, char** argv) {
 int run(int argc, char** argv) {
   std::map<std::string, std::string> args;
   for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
-  if (!args.count("--names") || (!args.count("--out") && !args.count("--contact-sheet")))
-    return fail("usage: artgen --names FILE --fonts DIR[:DIR] (--out DIR --staging DIR --stamp FILE | --contact-sheet PNG)");
+  if (!args.count("--names") || (!args.count("--out") && !args.count("--contact-sheet") && !args.count("--icons")))
+    return fail("usage: artgen --names FILE --fonts DIR[:DIR] (--out DIR --staging DIR --stamp FILE | --contact-sheet PNG | --icons DIR)");
 
   std::error_code ec;
   if (args.count("--stamp")) fs::remove(args["--stamp"], ec);
@@ -78,6 +80,12 @@ int run(int argc, char** argv) {
   art::addAll(catalog);
   if (const std::string problems = artgen::checkCatalog(catalog, names); !problems.empty())
     return fail("the art sources disagree with the name list:\n" + problems);
+
+  if (args.count("--icons")) {
+    std::string error;
+    if (!artgen::writeIcons(catalog, args["--icons"], error)) return fail(error);
+    return 0;
+  }
 
   if (args.count("--contact-sheet")) {
     const std::string target = args["--contact-sheet"];
