@@ -120,6 +120,7 @@ public:
             for (int c = 0; c < 2; ++c) {
                 const float s = std::fabs(before[2 * i + c]);
                 peak = std::max(peak, s);
+                if (s > 0.891f && second() != lastLoud) lastLoud = second(), loudSeconds.push_back(lastLoud);
                 clipped += s >= 1.0f ? 1 : 0;
                 out_.push_back(after[2 * i + c]);
             }
@@ -141,11 +142,14 @@ public:
     }
 
     const std::vector<float>& samples() const { return out_; }
+    long second() const { return produced_ / kRate; }
 
     Battle battle;
     float peak = 0.0f;
     long clipped = 0, limited = 0, callbacks = 0;
     int bufferFrames = 0;
+    std::vector<long> loudSeconds;  // seconds in which the mix passed -1 dBFS before the limiter
+    long lastLoud = -1;
 
 private:
     long wanted_, produced_ = 0;
@@ -244,6 +248,11 @@ int main(int argc, char** argv)
                 recorder.battle.sprintFrames / 60.0, count(seen->music, "Orbital Colossus_0.mp3"));
     std::printf("before the limiter: peak %.2f dBFS, clipped samples %ld of %zu\n", dbfs(recorder.peak),
                 recorder.clipped, out.size());
+    if (!recorder.loudSeconds.empty()) {
+        std::printf("seconds past -1 dBFS before the limiter:");
+        for (long s : recorder.loudSeconds) std::printf(" %ld", s);
+        std::printf("\n");
+    }
     std::printf("limiter acted: %.4f %% of the time\n", 100.0 * recorder.limited / std::max<std::size_t>(frames, 1));
     std::printf("after the limiter: peak %.2f dBFS, integrated loudness %.1f LUFS\n", dbfs(outPeak), loudness);
     // Closing the device stops the callback before the game goes away.

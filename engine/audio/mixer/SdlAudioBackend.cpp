@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/audio/AudioLog.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kChannels = 32;
 // A few copies of one effect at once; more only add level, not detail.
 constexpr int kCopiesPerEffect = 4;
+// Copies of one effect closer than this (in mixed frames, 30 ms at 44.1 kHz) would sum in phase.
+constexpr std::uint64_t kTogetherFrames = 1323;
 // Headroom inside the mixer: the game's volumes (1.0 at most) map below full scale, so a busy
 // battle sums under the limiter's ceiling and the limiter stays a last guard.
 constexpr float kEffectsGain = 0.5f;
@@ -35,7 +38,7 @@ int mixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_
 struct SdlAudioBackend::Handles {
     std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>> music;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks;
-    EffectVoices voices{kChannels, kCopiesPerEffect};
+    EffectVoices voices{kChannels, kCopiesPerEffect, kTogetherFrames};
 };
 
 // The final mix, on the audio thread: limiter, then whoever listens.
@@ -43,6 +46,7 @@ struct SdlAudioBackend::Output {
     SoftLimiter limiter;
     MixTap* tap = nullptr;
     std::vector<float> before;
+    std::atomic<std::uint64_t> clock{0};  // frames mixed so far
 
     Output(int rate, MixTap* t) : limiter(0.891f, 0.08f, rate), tap(t) {}
 
@@ -51,6 +55,7 @@ struct SdlAudioBackend::Output {
         auto* out = static_cast<Output*>(self);
         auto* samples = reinterpret_cast<float*>(stream);
         const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
+        out->clock += frames;
         if (out->tap)
             out->before.assign(samples, samples + 2 * frames);
         const std::size_t limited = out->limiter.process(samples, frames);
@@ -161,11 +166,13 @@ void SdlAudioBackend::playEffect(const EffectPlay& effect)
     auto* c = static_cast<Mix_Chunk*>(chunk(effect.file, effect.path));
     if (!c)
         return;
-    const int oldest = handles_->voices.channelToStop(c, [](int ch) { return Mix_Playing(ch) != 0; });
-    int channel = Mix_PlayChannel(oldest, c, effect.loop ? -1 : 0);
+    // Without the float output there is no mix clock; the wall clock is close enough there.
+    const std::uint64_t now = output_ ? output_->clock.load() : std::uint64_t{SDL_GetTicks()} * 44100 / 1000;
+    const int stop = handles_->voices.channelToStop(c, now, [](int ch) { return Mix_Playing(ch) != 0; });
+    int channel = Mix_PlayChannel(stop, c, effect.loop ? -1 : 0);
     if (channel < 0)
         return;  // every channel busy: dropping one effect is better than cutting another off
-    handles_->voices.started(channel, c);
+    handles_->voices.started(channel, c, now);
     channelGain_[channel] = effect.gain;
     Mix_Volume(channel, mixVolume(effectsVolume_ * effect.gain * kEffectsGain));
     // Balance, not equal-power: the centre stays at full loudness on both sides.

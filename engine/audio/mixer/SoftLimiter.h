@@ -19,8 +19,8 @@ public:
 
 private:
     float ceiling_;
-    float recover_;  // per-frame step of the gain back towards 1
-    float gain_ = 1.0f;
+    double recover_;  // per-frame share of the way back to 1 (double: float steps stall below 1)
+    double gain_ = 1.0;
 };
 
 }  // namespace sky
