@@ -206,6 +206,13 @@ TEST(SoundSynth, WavIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(static_cast<unsigned char>(bytes[50]), 0xff);
   EXPECT_EQ(static_cast<unsigned char>(bytes[51]), 0x7f);
 
+  const auto back = sfxgen::readWav(path, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->channels, 2);
+  ASSERT_EQ(back->samples.size(), 4u);
+  EXPECT_NEAR(back->samples[1], 0.5f, 1e-4f);
+  EXPECT_NEAR(back->samples[2], -1.0f, 1e-4f);
+
   EXPECT_FALSE(sfxgen::writeWav((dir / "missing" / "out.wav").string(), pcm, error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);
   std::filesystem::remove_all(dir);

@@ -5,7 +5,7 @@
 // 44.1 kHz, so the sound and the game never drift apart and every run gives the same file. The
 // file is 32-bit float stereo at 44.1 kHz: what leaves the limiter. Before the limiter the tool
 // counts the peak and the samples at or past full scale; it also reports how often the limiter
-// acted and the integrated loudness (BS.1770).
+// acted and the integrated loudness (BS.1770). Exits 3 when the mix misses its targets.
 #include <SDL.h>
 
 #include <algorithm>
@@ -255,7 +255,11 @@ int main(int argc, char** argv)
     }
     std::printf("limiter acted: %.4f %% of the time\n", 100.0 * recorder.limited / std::max<std::size_t>(frames, 1));
     std::printf("after the limiter: peak %.2f dBFS, integrated loudness %.1f LUFS\n", dbfs(outPeak), loudness);
+    const double limitedShare = static_cast<double>(recorder.limited) / std::max<std::size_t>(frames, 1);
+    const bool met = recorder.clipped == 0 && dbfs(recorder.peak) <= -1.0 && limitedShare < 0.001;
+    std::printf("targets (0 clipped, peak <= -1 dBFS before the limiter, limiter < 0.1 %%): %s\n",
+                met ? "met" : "MISSED");
     // Closing the device stops the callback before the game goes away.
     sky::AudioEngine::destroyInstance();
-    return 0;
+    return met ? 0 : 3;
 }
