@@ -18,6 +18,6 @@ for name in "Star_Chaser" "Orbital Colossus_0"; do
   echo "  ffmpeg ebur128: $full LUFS; through highpass=f=300 (2-pole Butterworth): $phone LUFS"
 done
 
-"$build/tools/mixcheck/mixcheck" --seconds 180 --seed 7 --out "$tmp/mix.wav" 2>/dev/null
+"$build/tools/mixcheck/mixcheck" --seconds 180 --seed 21 --out "$tmp/mix.wav" 2>/dev/null
 echo "  ffmpeg ebur128 of the mix: $(lufs "$tmp/mix.wav" ebur128) LUFS"
 sox "$tmp/mix.wav" -n stats 2>&1 | grep -E "Pk lev|RMS lev"

@@ -179,7 +179,7 @@ double dbfs(double v) { return v > 0 ? 20.0 * std::log10(v) : -INFINITY; }
 int main(int argc, char** argv)
 {
     double seconds = 180.0;
-    long seed = 7;
+    long seed = 21;
     std::string outPath = "mix.wav";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
