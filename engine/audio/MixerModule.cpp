@@ -37,10 +37,6 @@ std::unique_ptr<AudioBackend> openMixerBackend()
     return openFrom(openEngineModule(kMixerModuleFile, error), kMixerModuleFile, error);
 }
 
-}  // namespace sky
-
-namespace sky {
-
 std::unique_ptr<AudioBackend> openMixerBackend(const MixerSettings& settings)
 {
     std::string error;

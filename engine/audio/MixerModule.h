@@ -9,8 +9,6 @@
 
 namespace sky {
 
-/// The module's one entry point: opens the default device, or returns null after logging why.
-/// Lines go through `log`, so they reach the host's log sink whichever way the engine is linked.
 using MixerLog = void (*)(const char* text);
 
 /// Sees every buffer of the final mix, on the audio thread, after the mixer has made it: the
@@ -28,6 +26,9 @@ struct MixerSettings {
     MixTap* tap = nullptr;
 };
 
+/// The module's one entry point: opens the default device, or returns null after logging why.
+/// Lines go through `log`, so they reach the host's log sink whichever way the engine is linked.
+/// Null `settings` means the defaults.
 using MixerOpen = AudioBackend* (*)(MixerLog log, const MixerSettings* settings);
 inline constexpr const char* kMixerModuleFile = "libskyrend_mixer.so";
 inline constexpr const char* kMixerEntry = "skyrend_open_mixer";
