@@ -181,15 +181,20 @@ int main(int argc, char** argv)
     double seconds = 180.0;
     long seed = 21;
     std::string outPath = "mix.wav";
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
-        if (key == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (key == "--seed") seed = std::atol(argv[i + 1]);
-        else if (key == "--out") outPath = argv[i + 1];
+        const bool valued = i + 1 < argc;
+        if (valued && key == "--seconds") seconds = std::atof(argv[i + 1]);
+        else if (valued && key == "--seed") seed = std::atol(argv[i + 1]);
+        else if (valued && key == "--out") outPath = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: mixcheck [--seconds S] [--seed N] [--out FILE.wav]\n");
             return 2;
         }
+    }
+    if (!(seconds > 0.0)) {
+        std::fprintf(stderr, "mixcheck: --seconds needs a number above 0\n");
+        return 2;
     }
     // SDL's file-writing driver, as fast as the mix can be made; the tool keeps its own file.
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -208,7 +213,6 @@ int main(int argc, char** argv)
     director->setFrameSize(640.0f, 960.0f);
     director->setDesignResolutionSize(640.0f, 960.0f, sky::ResolutionPolicy::ShowAll);
     director->setAnimationInterval(1.0 / 60.0);
-    sky::setAutoplayEnabled(true);
     loadBattleResources();
     SeedRandom(seed);
 
