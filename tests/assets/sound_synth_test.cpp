@@ -110,6 +110,17 @@ TEST(SoundSynth, MetersReadKnownSignals) {
   EXPECT_TRUE(std::isinf(sfxgen::integratedLoudness(silence)));
 }
 
+// Every sound the game asks for is built into the Resources tree.
+TEST(SoundSynth, EverySoundTheGamePlaysIsBuilt) {
+  for (const char* name : {"explodeEffect.mp3", "hit.mp3", "boom2.mp3", "boom.mp3", "jinbi.mp3", "button.mp3",
+                           "purchase.mp3", "revive.mp3", "playerDown.mp3", "bossWarning.mp3", "Star_Chaser.mp3",
+                           "Orbital Colossus_0.mp3"}) {
+    const std::filesystem::path file = std::filesystem::path(SKYREND_TEST_RESOURCES) / name;
+    ASSERT_TRUE(std::filesystem::exists(file)) << name;
+    EXPECT_GT(std::filesystem::file_size(file), 1000u) << name;
+  }
+}
+
 // A note on the last step must ring on at the start of the loop, or the
 // loop would cut its tail off.
 TEST(SoundSynth, TailsOfTheLastNotesWrapOntoTheStart) {
