@@ -5,6 +5,7 @@
 
 #include "MainLayer.h"
 #include "MainMenuScene.h"
+#include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
@@ -46,7 +47,7 @@ bool ChooseLayer::init() {
 
     m_pConfirm = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("c_xuanze01.png"),
                                              sky::Sprite::createWithSpriteFrameName("c_xuanze02.png"),
-                                             [this](sky::Ref* s) { yes(s); });
+                                             ScreenSounds::clicking([this](sky::Ref* s) { yes(s); }));
     if (!m_pConfirm) return false;
     m_pConfirm->setPosition(size.width / 2, 70);
     sky::Menu* confirm = sky::Menu::create({m_pConfirm});
@@ -85,7 +86,7 @@ void ChooseLayer::chooseInfo() {
 
         // One picture, pressed or not: a null pressed image shows the normal one.
         m_pSlots[i] = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("ckuang.png"), nullptr,
-                                                  [this, i](sky::Ref* s) { choose(s, i); });
+                                                  ScreenSounds::clicking([this, i](sky::Ref* s) { choose(s, i); }));
         if (m_pSlots[i]) {
             m_pSlots[i]->setPosition(kSlotX, y);
             slots.push_back(m_pSlots[i]);

@@ -6,6 +6,7 @@
 #include "BaseDef.h"
 #include "Boss.h"
 #include "PauseLayer.h"
+#include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Menu.h"
@@ -52,7 +53,7 @@ bool FightLayer::init() {
 
     m_PauseItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("b_zanting01.png"),
                                               sky::Sprite::createWithSpriteFrameName("b_zanting02.png"),
-                                              [this](sky::Ref* sender) { pauseCallback(sender); });
+                                              ScreenSounds::clicking([this](sky::Ref* sender) { pauseCallback(sender); }));
     if (sky::Menu* menu = m_PauseItem ? sky::Menu::create({m_PauseItem}) : nullptr) {
         m_PauseItem->setPosition(sky::Vec2{w - 60.0f, 40.0f});
         menu->setPosition(origin);

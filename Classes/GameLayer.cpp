@@ -12,6 +12,7 @@
 #include "GameControllers.h"
 #include "MaskingLayer.h"
 #include "Player.h"
+#include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
 
@@ -285,5 +286,6 @@ void GameLayer::launchBoss() {
     sky::AudioEngine* audio = sky::AudioEngine::getInstance();
     audio->stopBackgroundMusic();
     audio->playBackgroundMusic("Orbital Colossus_0.mp3", true);
+    ScreenSounds::bossArrives();
     m_BossComingTime = 8.0f;
 }

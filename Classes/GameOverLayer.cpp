@@ -12,6 +12,7 @@
 #include "MainMenuScene.h"
 #include "MaskingLayer.h"
 #include "PanelTouches.h"
+#include "ScreenSounds.h"
 #include "ShopLayer.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
@@ -33,7 +34,8 @@ int clampedSum(int64_t value) {
 
 sky::MenuItemSprite* frameButton(const char* normal, const char* pressed, std::function<void(sky::Ref*)> callback) {
     return sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName(normal),
-                                       sky::Sprite::createWithSpriteFrameName(pressed), std::move(callback));
+                                       sky::Sprite::createWithSpriteFrameName(pressed),
+                                       ScreenSounds::clicking(std::move(callback)));
 }
 
 // Every live enemy back to its pool and the bullet list emptied before the battle is left.

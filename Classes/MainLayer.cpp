@@ -6,6 +6,7 @@
 #include "ChooseLayer.h"
 #include "MainMenuScene.h"
 #include "MaskingLayer.h"
+#include "ScreenSounds.h"
 #include "SettingLayer.h"
 #include "ShopLayer.h"
 #include "VexData.h"
@@ -18,7 +19,7 @@ namespace {
 
 sky::MenuItemSprite* button(const char* normal, const char* pressed, sky::MenuCallback action) {
     return sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName(normal),
-                                       sky::Sprite::createWithSpriteFrameName(pressed), std::move(action));
+                                       sky::Sprite::createWithSpriteFrameName(pressed), ScreenSounds::clicking(std::move(action)));
 }
 
 sky::Animate* flameAnimation() {

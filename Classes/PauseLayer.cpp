@@ -6,6 +6,7 @@
 #include "MainMenuScene.h"
 #include "PanelTouches.h"
 #include "Player.h"
+#include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Menu.h"
@@ -27,10 +28,10 @@ bool PauseLayer::init() {
 
     m_pContinueItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("button2_01.png"),
                                                   sky::Sprite::createWithSpriteFrameName("button2_02.png"),
-                                                  [this](sky::Ref* s) { continueCallback(s); });
+                                                  ScreenSounds::clicking([this](sky::Ref* s) { continueCallback(s); }));
     m_pBackItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("button1_01.png"),
                                               sky::Sprite::createWithSpriteFrameName("button1_02.png"),
-                                              [this](sky::Ref* s) { backCallback(s); });
+                                              ScreenSounds::clicking([this](sky::Ref* s) { backCallback(s); }));
     std::vector<sky::MenuItem*> items;
     if (m_pContinueItem) {
         m_pContinueItem->setPosition(size.width / 2.0f, size.height / 2.0f + 50.0f);

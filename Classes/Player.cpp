@@ -13,6 +13,7 @@
 #include "Bullet.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
+#include "ScreenSounds.h"
 #include "VexData.h"
 
 namespace {
@@ -211,6 +212,7 @@ void Player::hideWarningLayer(sky::Node* layer) {
 void Player::die() {
     VexData::GetInstance()->m_GameState = GameState_Dying;
     AirCraft::die();
+    ScreenSounds::playerDown();
     _isAlive = false;
     GameLayer::isDie = true;
     sky::NotificationCenter::getInstance()->postNotification("ShowGameOver");

@@ -3,6 +3,7 @@
 #include "GameControllers.h"
 #include "HelloWorld.h"
 #include "PanelTouches.h"
+#include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
@@ -68,6 +69,7 @@ void RebornLayer::reLive_callback() {
     data->m_rebornCount -= 1;
     data->SaveData();
     ControllerManager::getInstance()->ReLive();
+    ScreenSounds::revive();
     removeFromParentAndCleanup(true);
 }
 

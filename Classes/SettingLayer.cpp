@@ -2,6 +2,7 @@
 
 #include "MainLayer.h"
 #include "MainMenuScene.h"
+#include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
@@ -19,7 +20,7 @@ sky::Sprite* picture(sky::Node* panel, const char* frame, float x, float y) {
 // One sprite as both pictures: the empty box looks the same while pressed.
 sky::MenuItemSprite* checkBox(float x, float y, sky::MenuCallback action) {
     auto* box = sky::Sprite::createWithSpriteFrameName("choose_01.png");
-    auto* item = sky::MenuItemSprite::create(box, box, std::move(action));
+    auto* item = sky::MenuItemSprite::create(box, box, ScreenSounds::clicking(std::move(action)));
     item->setPosition(x, y);
     return item;
 }
@@ -42,7 +43,7 @@ bool SettingLayer::init() {
     m_pSoundItem = checkBox(cx + 80, cy - 30, [this](sky::Ref* sender) { soundCallback(sender); });
     m_pReturnItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("return_01.png"),
                                                 sky::Sprite::createWithSpriteFrameName("return_02.png"),
-                                                [this](sky::Ref* sender) { returnCallback(sender); });
+                                                ScreenSounds::clicking([this](sky::Ref* sender) { returnCallback(sender); }));
     m_pReturnItem->setPosition(cx + 125, cy - 160);
     auto* menu = sky::Menu::create({m_pMusicItem, m_pSoundItem, m_pReturnItem});
     menu->setPosition(sky::Director::getInstance()->getVisibleOrigin());

@@ -11,6 +11,7 @@
 #include "MainLayer.h"
 #include "MainMenuScene.h"
 #include "MaskingLayer.h"
+#include "ScreenSounds.h"
 #include "PlaneData.h"
 #include "Player.h"
 #include "VexData.h"
@@ -158,9 +159,9 @@ bool ShopLayer::init() {
     }
 
     m_pBuyItem = frameButton("b_goumai01.png", "b_goumai02.png", [this](sky::Ref*) { buy_callback(); });
-    m_pHomeItem = frameButton("b_shouye01.png", "b_shouye01.png", [this](sky::Ref* s) { mainmenu(s); });
+    m_pHomeItem = frameButton("b_shouye01.png", "b_shouye01.png", ScreenSounds::clicking([this](sky::Ref* s) { mainmenu(s); }));
     m_pRestartItem = frameButton("b_chongxinkaishi01.png", "b_chongxinkaishi02.png",
-                                 [this](sky::Ref* s) { restartgame(s); });
+                                 ScreenSounds::clicking([this](sky::Ref* s) { restartgame(s); }));
     if (!m_pBuyItem || !m_pHomeItem || !m_pRestartItem) return false;
     m_pBuyItem->setPosition(550, 730);
     m_pHomeItem->setPosition(size.width / 2 - 250, 65);
@@ -191,7 +192,7 @@ void ShopLayer::showGoods() {
     // The item shows its one picture pressed or not; a null pressed image does just that, and
     // the picture can later be swapped without a second slot pointing at it.
     m_pBulletItem = sky::MenuItemSprite::create(sky::Sprite::create(bulletPicture()), nullptr,
-                                                [this](sky::Ref* s) { goodChoose_callback(s, 0); });
+                                                ScreenSounds::clicking([this](sky::Ref* s) { goodChoose_callback(s, 0); }));
     std::vector<sky::MenuItem*> items;
     if (m_pBulletItem) {
         fitBulletButton(m_pBulletItem);
@@ -217,7 +218,7 @@ void ShopLayer::showGoods() {
         const int index = i + 1;
         sky::MenuItemSprite* item =
             sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName(goods.frame), nullptr,
-                                        [this, index](sky::Ref* s) { goodChoose_callback(s, index); });
+                                        ScreenSounds::clicking([this, index](sky::Ref* s) { goodChoose_callback(s, index); }));
         if (item) {
             item->setPosition(cell);
             items.push_back(item);
@@ -323,6 +324,7 @@ void ShopLayer::buy_callback() {
     }
     data->SaveData();
     setNumber(m_pGoldLabel, data->m_Gold);
+    ScreenSounds::purchase();  // a refused purchase returned above, silent
 }
 
 void ShopLayer::ShopUpdateGold(sky::Ref* /*sender*/) {

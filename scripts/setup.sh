@@ -9,6 +9,7 @@ PACKAGES=(
   rapidjson-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev lame fonts-liberation fonts-bebas-neue
+  ffmpeg sox
   openjdk-17-jdk-headless
   xvfb xauth
   file desktop-file-utils appstream

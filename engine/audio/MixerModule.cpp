@@ -8,7 +8,8 @@ namespace {
 
 void forwardLog(const char* text) { audioLog("%s", text); }
 
-std::unique_ptr<AudioBackend> openFrom(void* module, const std::string& name, std::string& error)
+std::unique_ptr<AudioBackend> openFrom(void* module, const std::string& name, std::string& error,
+                                       const MixerSettings& settings = {})
 {
     if (!module) {
         audioLog("no audio: cannot load the sound module (%s); the game runs silent", error.c_str());
@@ -19,7 +20,7 @@ std::unique_ptr<AudioBackend> openFrom(void* module, const std::string& name, st
         audioLog("no audio: \"%s\" is not the sound module; the game runs silent", name.c_str());
         return nullptr;
     }
-    return std::unique_ptr<AudioBackend>(open(&forwardLog));
+    return std::unique_ptr<AudioBackend>(open(&forwardLog, &settings));
 }
 
 }  // namespace
@@ -34,6 +35,12 @@ std::unique_ptr<AudioBackend> openMixerBackend()
 {
     std::string error;
     return openFrom(openEngineModule(kMixerModuleFile, error), kMixerModuleFile, error);
+}
+
+std::unique_ptr<AudioBackend> openMixerBackend(const MixerSettings& settings)
+{
+    std::string error;
+    return openFrom(openEngineModule(kMixerModuleFile, error), kMixerModuleFile, error, settings);
 }
 
 }  // namespace sky

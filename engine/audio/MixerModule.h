@@ -9,10 +9,27 @@
 
 namespace sky {
 
+using MixerLog = void (*)(const char* text);
+
+/// Sees every buffer of the final mix, on the audio thread, after the mixer has made it: the
+/// mix tool measures and records through it (and may step the game from it). Stereo float
+/// frames; `before` is the mix ahead of the limiter, `after` what goes to the device.
+class MixTap {
+public:
+    virtual ~MixTap() = default;
+    virtual void mixed(const float* before, const float* after, int frames, int limitedFrames) = 0;
+};
+
+struct MixerSettings {
+    int rate = 44100;
+    int bufferFrames = 1024;
+    MixTap* tap = nullptr;
+};
+
 /// The module's one entry point: opens the default device, or returns null after logging why.
 /// Lines go through `log`, so they reach the host's log sink whichever way the engine is linked.
-using MixerLog = void (*)(const char* text);
-using MixerOpen = AudioBackend* (*)(MixerLog log);
+/// Null `settings` means the defaults.
+using MixerOpen = AudioBackend* (*)(MixerLog log, const MixerSettings* settings);
 inline constexpr const char* kMixerModuleFile = "libskyrend_mixer.so";
 inline constexpr const char* kMixerEntry = "skyrend_open_mixer";
 
@@ -21,5 +38,7 @@ inline constexpr const char* kMixerEntry = "skyrend_open_mixer";
 std::unique_ptr<AudioBackend> openMixerBackend();
 /// The same from one given file.
 std::unique_ptr<AudioBackend> openMixerBackend(const std::string& modulePath);
+/// The default module with other device settings (the mix tool's).
+std::unique_ptr<AudioBackend> openMixerBackend(const MixerSettings& settings);
 
 }  // namespace sky

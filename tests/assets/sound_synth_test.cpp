@@ -1,6 +1,7 @@
 // The synthesizer behind the game's sounds: the shipped sources render as
 // the game needs them, loops join cleanly, and bad sources are refused.
 #include "Effect.h"
+#include "Loudness.h"
 #include "Song.h"
 #include "Wav.h"
 
@@ -47,20 +48,76 @@ TEST(SoundSynth, EffectsAreShortSilentAtTheEdgesAndRepeatable) {
   }
 }
 
-TEST(SoundSynth, MusicLoopsAreStereoTwentyToFortySecondsAndFadeAtBothEnds) {
-  for (const char* file : {"Star_Chaser.song", "Orbital Colossus_0.song"}) {
+// Both loops play through every battle on phones: long enough not to grate, audible through a
+// small speaker (which keeps little below 300 Hz) and wide. The limits leave room for the encoder.
+TEST(SoundSynth, MusicLoopsFadeAtBothEndsSurviveAPhoneSpeakerAndAreWide) {
+  struct Case {
+    const char* file;
+    double minSeconds;
+  };
+  for (const Case& c : {Case{"Star_Chaser.song", 60.0}, Case{"Orbital Colossus_0.song", 20.0}}) {
     std::string error;
-    const auto song = sfxgen::parseSong(source(file), error);
-    ASSERT_TRUE(song) << file << ": " << error;
+    const auto song = sfxgen::parseSong(source(c.file), error);
+    ASSERT_TRUE(song) << c.file << ": " << error;
     const sfxgen::Pcm pcm = sfxgen::renderSong(*song);
     const double seconds = static_cast<double>(pcm.frames()) / pcm.rate;
-    EXPECT_EQ(pcm.channels, 2) << file;
-    EXPECT_EQ(pcm.rate, 44100) << file;
-    EXPECT_GE(seconds, 20.0) << file;
-    EXPECT_LE(seconds, 40.0) << file;
+    EXPECT_EQ(pcm.channels, 2) << c.file;
+    EXPECT_EQ(pcm.rate, 44100) << c.file;
+    EXPECT_GE(seconds, c.minSeconds) << c.file;
+    EXPECT_LE(seconds, 90.0) << c.file;
     for (std::size_t i : {std::size_t{0}, std::size_t{1}, pcm.samples.size() - 2, pcm.samples.size() - 1})
-      EXPECT_EQ(pcm.samples[i], 0.0f) << file << " sample " << i;
-    EXPECT_GT(peakOf(pcm), 0.5f) << file;
+      EXPECT_EQ(pcm.samples[i], 0.0f) << c.file << " sample " << i;
+    EXPECT_GT(peakOf(pcm), 0.5f) << c.file;
+    const double lost = sfxgen::integratedLoudness(pcm) - sfxgen::integratedLoudness(sfxgen::highPassed(pcm, 300.0));
+    EXPECT_LE(lost, 2.6) << c.file << ": LU lost through a 300 Hz high-pass";
+    EXPECT_LT(sfxgen::channelCorrelation(pcm), 0.78) << c.file << ": left/right correlation";
+  }
+}
+
+// Every effect leaves headroom: several play at once over the music in a battle.
+TEST(SoundSynth, EffectsPeakWellUnderFullScale) {
+  for (const char* file : {"hit.sfx", "boom.sfx", "jinbi.sfx", "explodeEffect.sfx", "boom2.sfx"}) {
+    std::string error;
+    const auto effect = sfxgen::parseEffect(source(file), error);
+    ASSERT_TRUE(effect) << file << ": " << error;
+    EXPECT_LE(effect->peak, 0.75) << file;
+  }
+}
+
+// The meters against figures worked out by hand: a 997 Hz tone at -20 dBFS on both channels
+// reads -20 LUFS; a 100 Hz tone loses 19.1 dB through the 300 Hz Butterworth high-pass;
+// opposite channels correlate at -1.
+TEST(SoundSynth, MetersReadKnownSignals) {
+  auto tone = [](double hz, double amplitude, double rightSign) {
+    sfxgen::Pcm pcm;
+    pcm.channels = 2;
+    for (int i = 0; i < 44100 * 3; ++i) {
+      const float v = static_cast<float>(amplitude * std::sin(2.0 * 3.14159265358979 * hz * i / 44100.0));
+      pcm.samples.push_back(v);
+      pcm.samples.push_back(static_cast<float>(rightSign) * v);
+    }
+    return pcm;
+  };
+  EXPECT_NEAR(sfxgen::integratedLoudness(tone(997.0, 0.1, 1.0)), -20.0, 0.1);
+  const sfxgen::Pcm low = tone(100.0, 0.5, 1.0);
+  const sfxgen::Pcm cut = sfxgen::highPassed(low, 300.0);
+  float tail = 0.0f;
+  for (std::size_t i = cut.samples.size() / 2; i < cut.samples.size(); ++i) tail = std::max(tail, std::fabs(cut.samples[i]));
+  EXPECT_NEAR(20.0 * std::log10(tail / 0.5), -19.1, 0.2);
+  EXPECT_NEAR(sfxgen::channelCorrelation(low), 1.0, 1e-6);
+  EXPECT_NEAR(sfxgen::channelCorrelation(tone(440.0, 0.5, -1.0)), -1.0, 1e-6);
+  sfxgen::Pcm silence = tone(440.0, 0.0, 1.0);
+  EXPECT_TRUE(std::isinf(sfxgen::integratedLoudness(silence)));
+}
+
+// Every sound the game asks for is built into the Resources tree.
+TEST(SoundSynth, EverySoundTheGamePlaysIsBuilt) {
+  for (const char* name : {"explodeEffect.mp3", "hit.mp3", "boom2.mp3", "boom.mp3", "jinbi.mp3", "button.mp3",
+                           "purchase.mp3", "revive.mp3", "playerDown.mp3", "bossWarning.mp3", "Star_Chaser.mp3",
+                           "Orbital Colossus_0.mp3"}) {
+    const std::filesystem::path file = std::filesystem::path(SKYREND_TEST_RESOURCES) / name;
+    ASSERT_TRUE(std::filesystem::exists(file)) << name;
+    EXPECT_GT(std::filesystem::file_size(file), 1000u) << name;
   }
 }
 
@@ -159,6 +216,13 @@ TEST(SoundSynth, WavIsWrittenWholeOrNotAtAll) {
   // Out-of-range samples clip instead of wrapping round.
   EXPECT_EQ(static_cast<unsigned char>(bytes[50]), 0xff);
   EXPECT_EQ(static_cast<unsigned char>(bytes[51]), 0x7f);
+
+  const auto back = sfxgen::readWav(path, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->channels, 2);
+  ASSERT_EQ(back->samples.size(), 4u);
+  EXPECT_NEAR(back->samples[1], 0.5f, 1e-4f);
+  EXPECT_NEAR(back->samples[2], -1.0f, 1e-4f);
 
   EXPECT_FALSE(sfxgen::writeWav((dir / "missing" / "out.wav").string(), pcm, error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);

@@ -61,10 +61,13 @@ TEST_F(DirectorTest, AllThreeCountdownsFireInOneTickInOrder) {
     EXPECT_FLOAT_EQ(data_->m_BossTime, 40.0f);
     EXPECT_EQ(GameLayer::_launched[Kind_BigDude], 1);
     EXPECT_EQ(GameLayer::_launched[Kind_Boss], 1);
-    bool music = false;
-    for (const auto& r : sky::AudioEngine::getInstance()->requests())
+    bool music = false, warned = false;
+    for (const auto& r : sky::AudioEngine::getInstance()->requests()) {
+        warned |= music && r.kind == sky::AudioRequest::Kind::PlayEffect && r.file == "bossWarning.mp3";
         music |= r.kind == sky::AudioRequest::Kind::PlayMusic && r.file == "Orbital Colossus_0.mp3" && r.loop;
+    }
     EXPECT_TRUE(music);
+    EXPECT_TRUE(warned) << "the warning sounds over the boss's music";
 }
 
 TEST_F(DirectorTest, TheBossWaitFreezesTheCountdownsForEightSeconds) {

@@ -186,6 +186,11 @@ TEST_F(PlayerTest, OneHitKillsWithTheRedFlash) {
     EXPECT_TRUE(GameLayer::isDie);
     EXPECT_EQ(data_->m_GameState, GameState_Dying);
     EXPECT_EQ(gameOvers.seen(), 1);
+    // The explosion, then the craft's fall.
+    std::vector<std::string> effects;
+    for (const auto& r : sky::AudioEngine::getInstance()->requests())
+        if (r.kind == sky::AudioRequest::Kind::PlayEffect) effects.push_back(r.file);
+    EXPECT_EQ(effects, (std::vector<std::string>{"explodeEffect.mp3", "playerDown.mp3"}));
     EXPECT_TRUE(warning_->isVisible());
     run(0.2f);
     EXPECT_NEAR(warning_->getOpacity(), 40, 2);

@@ -38,6 +38,7 @@ TEST_F(ReviveTest, ARevivePressedAtTheLastMomentKeepsTheBattleGoing) {
     EXPECT_EQ(data_->m_rebornCount, 1);
     EXPECT_EQ(storedInt("m_rebornCount"), 1);
     EXPECT_TRUE(childrenOf<RebornLayer>(root_).empty());
+    EXPECT_EQ(effectCount("revive.mp3"), 1);
     ASSERT_NE(data_->m_Player, nullptr);
     EXPECT_TRUE(data_->m_Player->alive());
     run(1.0f);

@@ -5,6 +5,7 @@
 #include "Player.h"
 #include "MainLayer.h"
 #include "ShopLayer.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/render/Image.h"
 #include "engine/render/Label.h"
 #include "engine/render/MenuItem.h"
@@ -282,6 +283,40 @@ TEST_F(ShopTest, TappingAGoodsThenBuyBuysIt) {
     press(shop->getBuyItem());
     EXPECT_EQ(data_->m_rebornCount, 1);
     EXPECT_EQ(data_->m_Gold, 0);
+}
+
+// Choosing goods clicks; a purchase rings; a refused one is silent; the sound switch mutes both.
+TEST_F(ShopTest, ScreenSoundsOfAPurchase) {
+    struct Case {
+        const char* what;
+        int gold;
+        bool soundOn;
+        std::vector<std::string> effects;
+    };
+    const Case cases[] = {
+        {"bought", 6000, true, {"button.mp3", "purchase.mp3"}},
+        {"refused", 10, true, {"button.mp3"}},
+        {"bought with the sound off", 6000, false, {"button.mp3", "purchase.mp3"}},
+    };
+    for (const Case& c : cases) {
+        data_->m_Gold = c.gold;
+        ShopLayer* shop = openShop();
+        ASSERT_NE(shop, nullptr);
+        auto* audio = sky::AudioEngine::getInstance();
+        audio->setEffectsVolume(c.soundOn ? 1.0f : 0.0f);
+        audio->clearRequests();
+        tap(shop->goodPoint(1, 1));
+        press(shop->getBuyItem());
+        std::vector<std::string> effects;
+        for (const auto& r : audio->requests()) {
+            if (r.kind != sky::AudioRequest::Kind::PlayEffect) continue;
+            effects.push_back(r.file);
+            EXPECT_EQ(r.audible, c.soundOn) << c.what << ": " << r.file;
+        }
+        EXPECT_EQ(effects, c.effects) << c.what;
+        shop->removeFromParentAndCleanup(true);
+        audio->setEffectsVolume(1.0f);
+    }
 }
 
 TEST_F(ShopTest, TheRefreshNotificationsRedrawOnlyALiveShop) {

@@ -38,7 +38,8 @@ bool parseInstrument(const Line& line, Song& song, std::string& error) {
   Params p;
   static const std::map<std::string, int> known{
       {"gain", 1},      {"attack", 1},    {"decay", 1},  {"sustain", 1}, {"release", 1}, {"lowpass", 1},
-      {"resonance", 1}, {"envamount", 1}, {"detune", 1}, {"spread", 1},  {"pan", 1},     {"vibrato", 2}};
+      {"resonance", 1}, {"envamount", 1}, {"detune", 1}, {"spread", 1},  {"pan", 1},     {"vibrato", 2},
+      {"highpass", 1}};
   if (!parseParams(line, 3, p, error) || !checkKeys(p, known, line.number, error)) return false;
   ins.voice = *voice;
   ins.gain = param(p, "gain", 0, ins.gain);
@@ -47,6 +48,7 @@ bool parseInstrument(const Line& line, Song& song, std::string& error) {
   ins.sustain = param(p, "sustain", 0, ins.sustain);
   ins.release = param(p, "release", 0, ins.release);
   ins.lowpass = param(p, "lowpass", 0, 0.0);
+  ins.highpass = param(p, "highpass", 0, 0.0);
   ins.resonance = param(p, "resonance", 0, 0.0);
   ins.envAmount = param(p, "envamount", 0, 0.0);
   ins.detune = param(p, "detune", 0, 0.0);
@@ -54,7 +56,7 @@ bool parseInstrument(const Line& line, Song& song, std::string& error) {
   ins.pan = param(p, "pan", 0, 0.0);
   ins.vibratoRate = param(p, "vibrato", 0, 0.0);
   ins.vibratoDepth = param(p, "vibrato", 1, 0.0);
-  if (ins.attack < 0 || ins.decay < 0 || ins.release < 0 || ins.lowpass < 0 || ins.pan < -1 || ins.pan > 1) {
+  if (ins.attack < 0 || ins.decay < 0 || ins.release < 0 || ins.lowpass < 0 || ins.highpass < 0 || ins.pan < -1 || ins.pan > 1) {
     error = lineError(line.number, "times and cutoff must not be negative, pan within -1..1");
     return false;
   }

@@ -20,6 +20,7 @@ struct Instrument {
   double gain = 0.3;
   double attack = 0.005, decay = 0.2, sustain = 0.7, release = 0.08;
   double lowpass = 0.0;  ///< Hz; 0 means no filter
+  double highpass = 0.0;  ///< Hz; 0 means none. Thins a bass to the harmonics a small speaker plays
   double resonance = 0.0;
   double envAmount = 0.0;  ///< cutoff rises by this factor at each note's start
   double detune = 0.0;     ///< cents between the two oscillators; 0 uses one

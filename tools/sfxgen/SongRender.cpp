@@ -42,28 +42,39 @@ Wave waveOf(Voice v) {
 
 void renderDrum(const Instrument& ins, std::size_t start, std::uint32_t seed, int rate, LoopBus& bus) {
   const auto [gl, gr] = panGains(ins.pan);
-  Noise noise(seed);
-  Filter filter;
+  // With `spread`, the noise of a snare or hat differs between the sides, so it sounds wide.
+  Noise noise(seed), other(seed ^ 0x5bd1e995u);
+  Filter filter, thin, filterRight, thinRight;
+  const double spread = std::clamp(ins.spread, 0.0, 1.0);
   double phase = 0.0;
   const double decay = ins.decay > 0 ? ins.decay : (ins.voice == Voice::Kick ? 0.16 : ins.voice == Voice::Snare ? 0.09 : 0.03);
   const std::size_t length = static_cast<std::size_t>(decay * 7.0 * rate);
   for (std::size_t i = 0; i < length; ++i) {
     const double t = static_cast<double>(i) / rate;
-    double s = 0.0;
+    double s = 0.0, wide = 0.0;  // wide: the right side's noise in place of the left's
     if (ins.voice == Voice::Kick) {
-      phase += (45.0 + 120.0 * std::exp(-t / 0.03)) / rate;
-      s = std::sin(2.0 * std::numbers::pi * phase) * std::exp(-t / decay);
-      if (t < 0.003) s += 0.4 * noise.next() * (1.0 - t / 0.003);
+      phase += (50.0 + 130.0 * std::exp(-t / 0.03)) / rate;
+      // The body, an overtone and a beater: a phone speaker plays little of the body.
+      s = (std::sin(2.0 * std::numbers::pi * phase) + 0.45 * std::sin(6.0 * std::numbers::pi * phase)) *
+          std::exp(-t / decay);
+      s += 0.5 * filter.process(noise.next(), FilterMode::Band, 2500.0, 0.3, rate) * std::exp(-t / 0.006);
     } else if (ins.voice == Voice::Snare) {
       phase += 185.0 / rate;
       const double tone = 0.5 * std::sin(2.0 * std::numbers::pi * phase) * std::exp(-t / 0.04);
-      s = tone + filter.process(noise.next(), FilterMode::High, 1400.0, 0.1, rate) * std::exp(-t / decay);
+      const double body = std::exp(-t / decay);
+      s = tone + filter.process(noise.next(), FilterMode::High, 1400.0, 0.1, rate) * body;
+      wide = tone + filterRight.process(other.next(), FilterMode::High, 1400.0, 0.1, rate) * body;
     } else {
       s = filter.process(noise.next(), FilterMode::High, 7000.0, 0.2, rate) * std::exp(-t / decay);
+      wide = filterRight.process(other.next(), FilterMode::High, 7000.0, 0.2, rate) * std::exp(-t / decay);
     }
     const double attack = std::min(1.0, t / 0.0005);  // no step at the onset
-    const float v = static_cast<float>(s * attack * ins.gain);
-    bus.add(start + i, v * gl, v * gr);
+    double r = ins.voice == Voice::Kick ? s : s + spread * (wide - s);
+    if (ins.highpass > 0) {
+      s = thin.process(static_cast<float>(s), FilterMode::High, ins.highpass, 0.0, rate);
+      r = thinRight.process(static_cast<float>(r), FilterMode::High, ins.highpass, 0.0, rate);
+    }
+    bus.add(start + i, static_cast<float>(s * attack * ins.gain) * gl, static_cast<float>(r * attack * ins.gain) * gr);
   }
 }
 
@@ -77,7 +88,7 @@ void renderTone(const Instrument& ins, const NoteEvent& ev, double stepSeconds, 
   for (double semis : ev.semitones) {
     const double base = semitoneToHz(semis);
     Oscillator a(waveOf(ins.voice), seed++), b(waveOf(ins.voice), seed++, 0.37f);
-    Filter fa, fb;
+    Filter fa, fb, ha, hb;
     const auto [al, ar] = panGains(ins.pan - (twin ? ins.spread : 0.0));
     const auto [bl, br] = panGains(ins.pan + ins.spread);
     const double detune = std::pow(2.0, ins.detune / 1200.0 / 2.0);
@@ -98,6 +109,10 @@ void renderTone(const Instrument& ins, const NoteEvent& ev, double stepSeconds, 
         const double cutoff = ins.lowpass * (1.0 + ins.envAmount * std::exp(-t / std::max(ins.decay, 1e-3)));
         sa = fa.process(sa, FilterMode::Low, cutoff, ins.resonance, rate);
         if (twin) sb = fb.process(sb, FilterMode::Low, cutoff, ins.resonance, rate);
+      }
+      if (ins.highpass > 0) {
+        sa = ha.process(sa, FilterMode::High, ins.highpass, 0.0, rate);
+        if (twin) sb = hb.process(sb, FilterMode::High, ins.highpass, 0.0, rate);
       }
       const float g = static_cast<float>(env * ins.gain * (twin ? 0.5 : 1.0));
       if (twin) bus.add(start + i, g * (sa * al + sb * bl), g * (sa * ar + sb * br));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,49 @@ bool writeWav(const std::string& path, const Pcm& pcm, std::string& error) {
     return false;
   }
   return true;
+}
+
+}  // namespace sfxgen
+
+namespace sfxgen {
+
+std::optional<Pcm> readWav(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8); };
+  auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16); };
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) {
+    error = "not a WAV file";
+    return std::nullopt;
+  }
+  Pcm pcm;
+  int format = 0, bits = 0;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::string id = bytes.substr(at, 4);
+    const std::size_t size = std::min<std::size_t>(u32(at + 4), bytes.size() - at - 8);
+    if (id == "fmt " && size >= 16) {
+      format = u16(at + 8);
+      pcm.channels = u16(at + 10);
+      pcm.rate = static_cast<int>(u32(at + 12));
+      bits = u16(at + 22);
+    } else if (id == "data") {
+      const char* data = bytes.data() + at + 8;
+      if (format == 1 && bits == 16) {
+        for (std::size_t i = 0; i + 2 <= size; i += 2)
+          pcm.samples.push_back(static_cast<std::int16_t>(u16(at + 8 + i)) / 32768.0f);
+      } else if (format == 3 && bits == 32) {
+        pcm.samples.resize(size / 4);
+        std::memcpy(pcm.samples.data(), data, pcm.samples.size() * 4);
+      } else {
+        error = "only 16-bit and 32-bit float WAV files are read";
+        return std::nullopt;
+      }
+      return pcm;
+    }
+    at += 8 + size + (size & 1);
+  }
+  error = "no sound data";
+  return std::nullopt;
 }
 
 }  // namespace sfxgen

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,8 @@ struct Pcm {
 /// Writes 16-bit PCM WAV through a temporary file and a rename, so a failed
 /// run never leaves a truncated file under the target name.
 bool writeWav(const std::string& path, const Pcm& pcm, std::string& error);
+
+/// Reads a 16-bit or 32-bit float WAV (to measure a decoded or recorded sound).
+std::optional<Pcm> readWav(const std::string& path, std::string& error);
 
 }  // namespace sfxgen

@@ -32,8 +32,9 @@ void audioLog(const char* fmt, ...)
 
 }  // namespace sky
 
-extern "C" __attribute__((visibility("default"))) sky::AudioBackend* skyrend_open_mixer(sky::MixerLog log)
+extern "C" __attribute__((visibility("default"))) sky::AudioBackend* skyrend_open_mixer(sky::MixerLog log,
+                                                                                      const sky::MixerSettings* settings)
 {
     sky::sink() = log;
-    return sky::SdlAudioBackend::open().release();
+    return sky::SdlAudioBackend::open(settings ? *settings : sky::MixerSettings{}).release();
 }

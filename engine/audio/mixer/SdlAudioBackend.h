@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/MixerModule.h"
 
 namespace sky {
 
 class SdlAudioBackend final : public AudioBackend {
 public:
     /// Null (and one log line) when no device can be opened.
-    static std::unique_ptr<SdlAudioBackend> open();
+    static std::unique_ptr<SdlAudioBackend> open(const MixerSettings& settings);
     ~SdlAudioBackend() override;
 
     void preloadMusic(const std::string& file, const std::string& path) override;
@@ -34,11 +35,13 @@ public:
 
 private:
     struct Handles;
+    struct Output;
     SdlAudioBackend();
     void* music(const std::string& file, const std::string& path);
     void* chunk(const std::string& file, const std::string& path);
 
     std::unique_ptr<Handles> handles_;
+    std::unique_ptr<Output> output_;
     std::set<std::string> failed_;
     std::vector<float> channelGain_;
     float effectsVolume_ = 1.0f;
