@@ -274,9 +274,11 @@ TEST_F(Profile, AWrongTypedValueReadsAsTheDefaultAndItsFileIsKeptOnce) {
     ASSERT_TRUE(store()->flush());
     ASSERT_TRUE(store()->flush());
     ASSERT_EQ(countBroken(".kept-"), 1);
-    for (const auto& e : fs::directory_iterator(profileDir()))
-        if (e.path().filename().string().find(".kept-") != std::string::npos)
+    for (const auto& e : fs::directory_iterator(profileDir())) {
+        if (e.path().filename().string().find(".kept-") != std::string::npos) {
             EXPECT_NE(read(e.path().filename().string()).find("lots"), std::string::npos);
+        }
+    }
 }
 
 // A kill between the two renames leaves the new profile in the temporary file and the old one
