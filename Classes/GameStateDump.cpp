@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "BaseDef.h"
 #include "VexData.h"
 #include "engine/Sky.h"
 
@@ -75,6 +76,7 @@ void writeGameState(rapidjson::Value& game, sky::JsonAllocator& alloc) {
 }
 
 void registerGameStateDump() {
+    sky::StateDump::setDrawCounter(&RandomDrawCount);
     sky::StateDump::setGameProvider(
         [](rapidjson::Value& game, sky::JsonAllocator& alloc) { writeGameState(game, alloc); });
 }

@@ -7,6 +7,10 @@ StateDump::Provider& provider() {
     static StateDump::Provider p;
     return p;
 }
+StateDump::DrawCounter& counter() {
+    static StateDump::DrawCounter c;
+    return c;
+}
 }  // namespace
 
 void StateDump::setGameProvider(Provider p) { provider() = std::move(p); }
@@ -16,5 +20,9 @@ void StateDump::fillGame(rapidjson::Value& game, rapidjson::Document::AllocatorT
 }
 
 bool StateDump::hasGameProvider() { return static_cast<bool>(provider()); }
+
+void StateDump::setDrawCounter(DrawCounter c) { counter() = std::move(c); }
+
+uint64_t StateDump::drawCount() { return counter() ? counter()() : 0; }
 
 }  // namespace sky

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <rapidjson/document.h>
 
@@ -13,6 +14,12 @@ public:
     /// Fills game through the provider; leaves it untouched when there is none.
     static void fillGame(rapidjson::Value& game, rapidjson::Document::AllocatorType& alloc);
     static bool hasGameProvider();
+
+    /// The game's count of random draws since it seeded its generator (replay checkpoints).
+    using DrawCounter = std::function<uint64_t()>;
+    static void setDrawCounter(DrawCounter counter);
+    /// 0 without a counter.
+    static uint64_t drawCount();
 };
 
 }  // namespace sky

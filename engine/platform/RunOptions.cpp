@@ -100,6 +100,13 @@ const std::map<std::string, OptionRule>& optionTable()
              o.readyFd = fd;
              return std::string();
          }}},
+        {"--log-level", {true, [](RunOptions& o, const std::string& v) {
+             LogPriority p;
+             if (!parseLogPriority(v, p))
+                 return "--log-level needs verbose, debug, info, warn or error, got '" + v + "'";
+             o.logLevel = p;
+             return std::string();
+         }}},
         {"--window", {true, [](RunOptions& o, const std::string& v) {
              if (!parseWindow(v, o.windowWidth, o.windowHeight))
                  return "--window needs WIDTHxHEIGHT, got '" + v + "'";
@@ -116,10 +123,11 @@ std::string checkCombination(const RunOptions& o)
         return "--no-render works with --headless only";
     if (o.noRender && !o.screenshots.empty())
         return "--screenshot needs drawing; drop --no-render";
-    if (o.headless && !o.record.empty())
-        return "--record records the desktop mouse and keys; it does not work with --headless";
-    if (!o.replay.empty() && !o.record.empty())
-        return "--replay and --record cannot be used together";
+    if (o.headless && !o.record.empty() && o.replay.empty())
+        return "--record records the desktop mouse, keys and pad; with --headless it needs --replay (to write "
+               "that replay again, checkpoints included)";
+    if (!o.replay.empty() && o.replay == o.record)
+        return "--replay and --record cannot name the same file";
     for (const auto& s : o.screenshots)
         if (o.frames && s.frame >= *o.frames)
             return "--screenshot frame " + std::to_string(s.frame) + " is past the last frame (" +
@@ -188,12 +196,14 @@ std::string runOptionsHelp(const std::string& program)
            "  --replay FILE         play input from FILE, one event a line:\n"
            "                          FRAME down X Y | FRAME move X Y | FRAME up X Y   (design units, origin bottom left)\n"
            "                          FRAME key back | FRAME dialog confirm|cancel     ('#' starts a comment)\n"
-           "  --record FILE         desktop: write the mouse and keys to FILE in the replay format\n"
+           "  --record FILE         desktop: write the mouse, keys, pad and window to FILE in the replay format,\n"
+           "                        with the seed and a checkpoint every second; with --replay: write that replay again\n"
            "  --screenshot F:PATH   write frame F (0 is the first) to the PNG file PATH; repeatable\n"
            "  --dump-state PATH     at the end, write {frame, tree, game} as JSON to PATH\n"
            "  --autoplay            let the game play itself\n"
            "  --audio               with --headless: play sound on the real device instead of recording it\n"
            "  --ready-fd N          write the line 'ready' to file descriptor N once the first frame is drawn\n"
+           "  --log-level LEVEL     lowest log lines shown on stderr: verbose, debug, info (release default), warn, error\n"
            "  --window WxH          start size of the window (desktop) or the frame size (headless)\n"
            "  --help, -h            show this text\n"
            "\n"
