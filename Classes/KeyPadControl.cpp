@@ -6,7 +6,6 @@
 #include "FreeItemLayer.h"
 #include "GameLayer.h"
 #include "GameOverLayer.h"
-#include "HelloWorld.h"
 #include "MainLayer.h"
 #include "MaskingLayer.h"
 #include "PauseLayer.h"
@@ -90,7 +89,7 @@ bool isDirection(int code, float& dx, float& dy) {
 bool flightPossible() {
     VexData* data = VexData::GetInstance();
     return !sky::Director::getInstance()->isPaused() && data->m_GameState == GameState_Fight && data->m_Player &&
-           data->m_Player->alive() && !GameLayer::isDie && findShown<HelloWorld>();
+           data->m_Player->alive() && data->m_Player->isRunning() && !GameLayer::isDie;
 }
 
 }  // namespace
