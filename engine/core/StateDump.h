@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 #include <rapidjson/document.h>
 
 namespace sky {
@@ -20,6 +22,11 @@ public:
     static void setDrawCounter(DrawCounter counter);
     /// 0 without a counter.
     static uint64_t drawCount();
+
+    /// Members of "game" that differ by host and not by game (a log only one backend keeps):
+    /// replay checkpoints leave them out of the state they compare.
+    static void setUnhashedMembers(std::vector<std::string> names);
+    static const std::vector<std::string>& unhashedMembers();
 };
 
 }  // namespace sky

@@ -137,14 +137,23 @@ private:
         bool sized = options_->windowWidth > 0;
         int w = sized ? options_->windowWidth : int(std::lround(request.rect.size.width * request.zoom));
         int h = sized ? options_->windowHeight : int(std::lround(request.rect.size.height * request.zoom));
-        window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 1),
-                                   std::max(h, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+        // Placed before it is shown (a window on screen may be moved only by a window manager):
+        // created at the size asked for, then shrunk when the screen is smaller.
+        WindowRect place = placeOnDisplay(w, h, sized);
+        bool system = place.x == -1 && place.y == -1;
+        window_ = SDL_CreateWindow(request.title.c_str(), system ? SDL_WINDOWPOS_CENTERED : place.x,
+                                   system ? SDL_WINDOWPOS_CENTERED : place.y, std::max(w, 1), std::max(h, 1),
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
         if (!window_) {
             log(LogPriority::Error, "host", "cannot create the window: %s", SDL_GetError());
             quit_ = true;
             return nullptr;
         }
-        fitToDisplay(w, h, sized);
+        if (place.w != w || place.h != h)
+            SDL_SetWindowSize(window_, place.w, place.h);
+        if (settings_.fullscreen && !sized)
+            toggleFullscreen();
+        SDL_ShowWindow(window_);
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) {
             log(LogPriority::Info, "host", "no accelerated renderer (%s); drawing in software", SDL_GetError());
@@ -162,20 +171,17 @@ private:
     }
 
     // The window as asked for may not fit a small screen; an earlier run's place comes back.
-    void fitToDisplay(int w, int h, bool sizeFromCommandLine)
+    WindowRect placeOnDisplay(int w, int h, bool sizeFromCommandLine)
     {
         std::optional<WindowRect> usable;
         SDL_Rect bounds;
-        int display = SDL_GetWindowDisplayIndex(window_);
-        if (display >= 0 && SDL_GetDisplayUsableBounds(display, &bounds) == 0)
+        if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
             usable = WindowRect{bounds.x, bounds.y, bounds.w, bounds.h};
+        else
+            log(LogPriority::Info, "host", "no display bounds (%s); the window keeps its size", SDL_GetError());
         WindowRect place = placeWindow(w, h, usable, settings_, sizeFromCommandLine);
-        if (place.w != w || place.h != h)
-            SDL_SetWindowSize(window_, place.w, place.h);
-        if (place.x >= 0 || place.y >= 0)
-            SDL_SetWindowPosition(window_, place.x, place.y);
-        if (settings_.fullscreen && !sizeFromCommandLine)
-            toggleFullscreen();
+        log(LogPriority::Debug, "host", "window at %d, %d, %d x %d", place.x, place.y, place.w, place.h);
+        return place;
     }
 
     void toggleFullscreen()

@@ -37,6 +37,9 @@ uint64_t gameStateHash()
 {
     rapidjson::Document doc(rapidjson::kObjectType);
     StateDump::fillGame(doc, doc.GetAllocator());
+    for (const std::string& name : StateDump::unhashedMembers())
+        if (doc.IsObject())
+            doc.RemoveMember(name.c_str());
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);  // a NaN ends the text early; it still hashes the same way each time
