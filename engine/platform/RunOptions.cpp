@@ -196,6 +196,8 @@ std::string runOptionsHelp(const std::string& program)
            "  --replay FILE         play input from FILE, one event a line:\n"
            "                          FRAME down X Y | FRAME move X Y | FRAME up X Y   (design units, origin bottom left)\n"
            "                          FRAME key back | FRAME dialog confirm|cancel     ('#' starts a comment)\n"
+           "                        recordings ('version 2') add seed, scene, key, pad, focus, resize and check lines;\n"
+           "                        their seed and scene are used unless --seed or --scene is given\n"
            "  --record FILE         desktop: write the mouse, keys, pad and window to FILE in the replay format,\n"
            "                        with the seed and a checkpoint every second; with --replay: write that replay again\n"
            "  --screenshot F:PATH   write frame F (0 is the first) to the PNG file PATH; repeatable\n"
