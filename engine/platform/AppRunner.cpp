@@ -137,8 +137,10 @@ int runApplication(Application& app, int argc, char** argv)
         if (options.scene.empty())
             options.scene = replay.scene;
     }
-    if (!options.record.empty() && !options.seed)
+    if (!options.record.empty() && !options.seed) {
         options.seed = pickSeed();
+        log(LogPriority::Info, "host", "recording with the seed %u", *options.seed);
+    }
     if (options.seed)
         Application::setSeedOverride(static_cast<long>(*options.seed));
     ReplayWriter recorder;

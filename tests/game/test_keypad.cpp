@@ -187,3 +187,26 @@ TEST_F(KeyPadTest, ComingBackPausesOnlyABattleThatIsBeingFought) {
         frames(1);
     }
 }
+
+#include "ShopLayer.h"
+#include "test_menu_fixture.h"
+
+class KeyPadMenuTest : public MenuTest {};
+
+TEST_F(KeyPadMenuTest, EnterTapsTheStartWordAndOtherKeysDoNothing) {
+    startMenu();
+    runningScene()->addChild(KeyPadControl::create());
+    sky::RunOptions options;
+    sky::FrameDriver driver(options, {});
+    auto key = [&](int code) {
+        driver.input(sky::ReplayEvent{0, sky::ReplayEvent::Type::KeyDown, 0, 0, code});
+        driver.input(sky::ReplayEvent{0, sky::ReplayEvent::Type::KeyUp, 0, 0, code});
+    };
+    for (int code : {int(sky::KeyCode::Left), int('p'), int('1'), int(sky::KeyCode::PadStart)}) {
+        key(code);
+        step(2);
+        EXPECT_NE(panelAs<MainLayer>(), nullptr) << code;
+    }
+    key(sky::KeyCode::Enter);
+    EXPECT_NE(panelAs<ShopLayer>(), nullptr) << "as a tap on the start word";
+}
