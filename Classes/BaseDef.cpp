@@ -1,5 +1,6 @@
 #include "BaseDef.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,12 @@ namespace {
 std::string* const g_tempStr = new std::string();
 
 constexpr double kRandRange = 2147483648.0;
+std::uint64_t g_draws = 0;  // since the last seeding: replays compare it
+
+long draw() {
+    ++g_draws;
+    return lrand48();
+}
 }  // namespace
 
 sky::LabelAtlas* CreateDigitLabel(const std::string& text) {
@@ -39,20 +46,25 @@ void SetSpirteTexture(sky::Sprite* sprite, const char* name) {
     sprite->setTexture(std::string(name ? name : ""));
 }
 
-void SeedRandom(long seed) { srand48(seed); }
+void SeedRandom(long seed) {
+    srand48(seed);
+    g_draws = 0;
+}
+
+std::uint64_t RandomDrawCount() { return g_draws; }
 
 template <>
 int GetRandValue<int>(int n) {
     // In double precision r / 2^31 stays below 1, so the product never reaches n.
-    return static_cast<int>(static_cast<double>(lrand48()) / kRandRange * n);
+    return static_cast<int>(static_cast<double>(draw()) / kRandRange * n);
 }
 
 template <>
 float GetRandValue<float>(float x) {
-    return static_cast<float>(lrand48()) / static_cast<float>(kRandRange) * x;
+    return static_cast<float>(draw()) / static_cast<float>(kRandRange) * x;
 }
 
 template <>
 double GetRandValue<double>(double x) {
-    return static_cast<double>(lrand48()) / kRandRange * x;
+    return static_cast<double>(draw()) / kRandRange * x;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace sky {
@@ -25,6 +26,8 @@ sky::LabelAtlas* CreateDigitLabel(const std::string& text);
 
 /// Seeds the game's one generator (srand48).
 void SeedRandom(long seed);
+/// Draws from the generator since it was last seeded.
+std::uint64_t RandomDrawCount();
 
 /// A draw from the game's one generator: GetRandValue<int>(n) is 0..n-1 for n > 0 (0 for n = 0),
 /// GetRandValue<float>(x) is 0..x, GetRandValue<double>(x) is 0..x but never x itself.

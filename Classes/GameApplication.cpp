@@ -6,6 +6,7 @@
 
 #include "BaseDef.h"
 #include "GameStateDump.h"
+#include "KeyPadControl.h"
 #include "LoadingScene.h"
 #include "SceneLayer.h"
 #include "engine/audio/AudioEngine.h"
@@ -31,6 +32,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     auto* top = sky::Layer::create();
     top->onEnter();
     director->setNotificationNode(top);
+    // Desktop keys and pads, above every scene (on a phone no key but back arrives).
+    top->addChild(KeyPadControl::create());
 
     SeedRandom(launchSeed());
     registerExitAnswers();

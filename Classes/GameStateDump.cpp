@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "BaseDef.h"
 #include "VexData.h"
 #include "engine/Sky.h"
 
@@ -75,6 +76,9 @@ void writeGameState(rapidjson::Value& game, sky::JsonAllocator& alloc) {
 }
 
 void registerGameStateDump() {
+    sky::StateDump::setDrawCounter(&RandomDrawCount);
+    // Only the headless sound backend lists what it was asked; a window run has no such list.
+    sky::StateDump::setUnhashedMembers({"audioRequests"});
     sky::StateDump::setGameProvider(
         [](rapidjson::Value& game, sky::JsonAllocator& alloc) { writeGameState(game, alloc); });
 }

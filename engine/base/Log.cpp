@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #ifdef __ANDROID__
@@ -25,6 +26,26 @@ AssertHandler& handler() {
 }
 
 unsigned g_assertions = 0;
+
+LogPriority defaultStderrLevel() {
+    LogPriority p = LogPriority::Verbose;
+#ifdef NDEBUG
+    p = LogPriority::Info;
+#endif
+    if (const char* env = std::getenv("SKYREND_LOG"); env && *env) {
+        LogPriority asked;
+        if (parseLogPriority(env, asked))
+            p = asked;
+        else
+            std::fprintf(stderr, "W/log: SKYREND_LOG='%s' is not one of verbose, debug, info, warn, error\n", env);
+    }
+    return p;
+}
+
+LogPriority& stderrLevelRef() {
+    static LogPriority level = defaultStderrLevel();
+    return level;
+}
 
 [[maybe_unused]] char letter(LogPriority p) {
     switch (p) {
@@ -69,12 +90,30 @@ void log(LogPriority priority, const char* tag, const char* fmt, ...) {
         // Priorities line up with android_LogPriority from ANDROID_LOG_VERBOSE (2) on.
         __android_log_print(ANDROID_LOG_VERBOSE + static_cast<int>(priority), tag ? tag : "", "%s", text.c_str());
 #else
-        std::fprintf(stderr, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());
+        if (priority >= stderrLevelRef())
+            std::fprintf(stderr, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());
 #endif
     }
 }
 
 void setLogSink(LogSink s) { sink() = std::move(s); }
+
+void setStderrLevel(LogPriority lowest) { stderrLevelRef() = lowest; }
+
+LogPriority stderrLevel() { return stderrLevelRef(); }
+
+bool parseLogPriority(const std::string& name, LogPriority& out) {
+    static const std::pair<const char*, LogPriority> names[] = {
+        {"verbose", LogPriority::Verbose}, {"debug", LogPriority::Debug}, {"info", LogPriority::Info},
+        {"warn", LogPriority::Warn},       {"error", LogPriority::Error},
+    };
+    for (const auto& [text, p] : names)
+        if (name == text) {
+            out = p;
+            return true;
+        }
+    return false;
+}
 
 void setAssertHandler(AssertHandler h) { handler() = std::move(h); }
 

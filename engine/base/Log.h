@@ -14,6 +14,14 @@ void log(LogPriority priority, const char* tag, const char* fmt, ...)
 using LogSink = std::function<void(LogPriority, const std::string& tag, const std::string& text)>;
 void setLogSink(LogSink sink);
 
+/// The lowest priority that reaches stderr (the default sink only; a sink set above and the
+/// Android log get every line). Release builds start at Info, others at Verbose; SKYREND_LOG
+/// (verbose, debug, info, warn, error) changes that, and setStderrLevel overrides both.
+void setStderrLevel(LogPriority lowest);
+LogPriority stderrLevel();
+/// "verbose", "debug", "info", "warn" or "error"; false for any other text.
+bool parseLogPriority(const std::string& name, LogPriority& out);
+
 /// Called on a failed SKY_ASSERT after the "Assert failed: msg" line was logged.
 using AssertHandler = std::function<void(const char* msg, const char* file, int line)>;
 /// The default handler aborts in debug builds and returns in release builds; null restores it.

@@ -3,7 +3,7 @@
 namespace sky {
 
 /// Key codes as the game sees them (plain ints). The platform maps its keys onto these; letters
-/// and digits use their ASCII codes.
+/// and digits use their ASCII codes (letters in lower case). Game-pad buttons arrive as keys too.
 struct KeyCode {
     enum : int {
         None = 0,
@@ -18,6 +18,15 @@ struct KeyCode {
         Up = 28,
         Down = 29,
         Menu = 15,
+        PadA = 300,
+        PadB = 301,
+        PadX = 302,
+        PadY = 303,
+        PadStart = 304,
+        PadUp = 305,
+        PadDown = 306,
+        PadLeft = 307,
+        PadRight = 308,
     };
 };
 

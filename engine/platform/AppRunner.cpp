@@ -1,6 +1,7 @@
 #include "engine/platform/AppRunner.h"
 
 #include <SDL.h>
+#include <sys/time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -60,8 +61,6 @@ void configureEngine(const RunOptions& options)
         std::filesystem::create_directories(options.profileDir, ec);
         KeyValueStore::setDirectory(options.profileDir);
     }
-    if (options.seed)
-        Application::setSeedOverride(static_cast<long>(*options.seed));
     setAutoplayEnabled(options.autoplay);
     // Engine assertions are counted and reported at the end instead of aborting the process.
     setAssertHandler([](const char*, const char*, int) {});
@@ -87,6 +86,15 @@ std::string startScene(const std::string& name)
     return {};
 }
 
+// A recording must hold the seed it ran with: when none was given, take one the way the game
+// would (the time of day in milliseconds, 32 bits).
+uint32_t pickSeed()
+{
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return static_cast<uint32_t>(static_cast<long long>(now.tv_sec) * 1000 + now.tv_usec / 1000);
+}
+
 void shutDownEngine()
 {
     Director::destroyInstance();
@@ -106,22 +114,42 @@ int runApplication(Application& app, int argc, char** argv)
     auto parsed = parseRunOptions(argc, argv);
     if (!parsed.ok())
         return fail(parsed.error);
-    const RunOptions& options = parsed.options;
+    RunOptions& options = parsed.options;
     if (options.help) {
         std::fputs(runOptionsHelp(argc > 0 ? argv[0] : "skyrend").c_str(), stdout);
         return 0;
     }
-    std::vector<ReplayEvent> replay;
+    if (options.logLevel)
+        setStderrLevel(*options.logLevel);
+    ReplayParseResult replay;
     if (!options.replay.empty()) {
-        auto loaded = loadReplay(options.replay);
-        if (!loaded.ok())
-            return fail("replay '" + options.replay + "': " + loaded.error);
-        replay = std::move(loaded.events);
+        replay = loadReplay(options.replay);
+        if (!replay.ok())
+            return fail("replay '" + options.replay + "': " + replay.error);
+        // The command line wins over what the recording says.
+        if (replay.seed && options.seed && *replay.seed != *options.seed)
+            log(LogPriority::Warn, "host", "--seed %u replaces the replay's seed %u", *options.seed, *replay.seed);
+        if (!options.seed)
+            options.seed = replay.seed;
+        if (options.scene.empty())
+            options.scene = replay.scene;
     }
+    if (!options.record.empty() && !options.seed) {
+        options.seed = pickSeed();
+        log(LogPriority::Info, "host", "recording with the seed %u", *options.seed);
+    }
+    if (options.seed)
+        Application::setSeedOverride(static_cast<long>(*options.seed));
+    ReplayWriter recorder;
+    if (!options.record.empty() && !recorder.open(options.record, options.seed, options.scene))
+        return fail("cannot create the record file '" + options.record + "'");
 
     configureEngine(options);
     std::unique_ptr<Host> host = options.headless ? makeHeadlessHost() : makeDesktopHost();
-    FrameDriver driver(options, std::move(replay));
+    FrameDriver driver(options, std::move(replay.events));
+    driver.setChecks(std::move(replay.checks));
+    if (recorder.isOpen())
+        driver.setRecorder(&recorder);
     std::string error;
     if (!host->open(options, error)) {
         host->close();

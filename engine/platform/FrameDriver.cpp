@@ -7,8 +7,14 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/StateDump.h"
 #include "engine/platform/Autoplay.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/platform/PadInput.h"
+#include "engine/platform/StateDumpFile.h"
 #include "engine/platform/TouchInjection.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -17,7 +23,8 @@
 namespace sky {
 
 FrameDriver::FrameDriver(const RunOptions& options, std::vector<ReplayEvent> replay)
-    : options_(options), replay_(std::move(replay)), screenshotTaken_(options.screenshots.size(), false)
+    : options_(options), replay_(std::move(replay)), replaying_(!options.replay.empty()),
+      screenshotTaken_(options.screenshots.size(), false)
 {
 }
 
@@ -33,11 +40,23 @@ void FrameDriver::beforeFrame()
     if (isAutoplayEnabled() && getAutoplayHook())
         getAutoplayHook()(frame_);
     for (const ReplayEvent& e : replay_.take(frame_))
-        apply(e);
+        input(e);
 }
 
-void FrameDriver::apply(const ReplayEvent& e)
+bool FrameDriver::input(ReplayEvent e)
 {
+    e.frame = frame_;
+    if (!apply(e))
+        return false;
+    if (recorder_)
+        recorder_->write(e);
+    return true;
+}
+
+bool FrameDriver::apply(const ReplayEvent& e)
+{
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    Application* app = Application::getInstance();
     switch (e.type) {
     case ReplayEvent::Type::Down:
     case ReplayEvent::Type::Move:
@@ -45,18 +64,72 @@ void FrameDriver::apply(const ReplayEvent& e)
         auto phase = e.type == ReplayEvent::Type::Down ? InjectedTouch::Down
                      : e.type == ReplayEvent::Type::Move ? InjectedTouch::Move
                                                          : InjectedTouch::Up;
-        if (!injectTouch(phase, e.x, e.y))
+        if (injectTouch(phase, e.x, e.y))
+            return true;
+        if (e.line > 0)
             log(LogPriority::Debug, "host", "replay line %d: touch ignored (outside the design area or no finger down)",
                 e.line);
-        break;
+        return false;
     }
     case ReplayEvent::Type::KeyBack:
         injectBackKey();
-        break;
+        return true;
+    case ReplayEvent::Type::KeyDown:
+        dispatcher->dispatchKeyPressed(e.code);
+        return true;
+    case ReplayEvent::Type::KeyUp:
+        dispatcher->dispatchKeyReleased(e.code);
+        return true;
+    case ReplayEvent::Type::PadStick:
+        setPadStick(e.x, e.y);
+        return true;
     case ReplayEvent::Type::DialogConfirm:
     case ReplayEvent::Type::DialogCancel:
-        dialog_.answer(e.type == ReplayEvent::Type::DialogConfirm);
-        break;
+        return dialog_.answer(e.type == ReplayEvent::Type::DialogConfirm);
+    case ReplayEvent::Type::Background:
+        releaseInjectedTouch();
+        if (app)
+            app->applicationDidEnterBackground();
+        return true;
+    case ReplayEvent::Type::Foreground:
+        if (app)
+            app->applicationWillEnterForeground();
+        return true;
+    case ReplayEvent::Type::AutoPause:
+        // The game decides whether a battle is there to pause; without the hook nothing happens.
+        HostBridge::callNative(kAutoPauseNative);
+        return true;
+    case ReplayEvent::Type::Resize:
+        if (resize_)
+            resize_(int(e.x), int(e.y));
+        return true;
+    }
+    return false;
+}
+
+void FrameDriver::checkpoint()
+{
+    bool recordDue = recorder_ && (frame_ + 1) % kCheckInterval == 0;
+    bool verifyDue = nextCheck_ < checks_.size() && checks_[nextCheck_].frame <= frame_;
+    if (!recordDue && !verifyDue)
+        return;
+    ReplayCheck now{frame_, gameStateHash(), StateDump::drawCount()};
+    if (recordDue)
+        recorder_->write(now);
+    while (nextCheck_ < checks_.size() && checks_[nextCheck_].frame <= frame_) {
+        const ReplayCheck& want = checks_[nextCheck_++];
+        if (desynced_ || want.frame != frame_)
+            continue;
+        if (want.hash == now.hash && want.draws == now.draws) {
+            lastGoodCheck_ = frame_;
+            continue;
+        }
+        desynced_ = true;
+        std::string since = lastGoodCheck_ < 0 ? "the start" : "frame " + std::to_string(lastGoodCheck_);
+        addError("the replay went another way: its checkpoint after frame " + std::to_string(frame_) + " (line " +
+                 std::to_string(want.line) + ") differs, the game state was last the same after " + since +
+                 " (random draws " + std::to_string(now.draws) + ", recorded " + std::to_string(want.draws) +
+                 (want.hash == now.hash ? "; the state itself matches)" : "; the state differs)"));
     }
 }
 
@@ -101,6 +174,7 @@ void FrameDriver::afterFrame(Renderer* renderer)
         else if (!pixels.savePng(shot.path))
             addError("screenshot at frame " + std::to_string(frame_) + ": cannot write '" + shot.path + "'");
     }
+    checkpoint();
     if (frame_ == 0) {
         if (options_.readyFd)
             signalReady();

@@ -2,6 +2,7 @@
 // What both host loops do around each frame: autoplay, replayed input, the director's frame,
 // screenshots, and the reasons a run must end or fail.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ public:
 
     /// Autoplay hook and this frame's replay events, before the frame.
     void beforeFrame();
+    /// One input event of the current frame, live or replayed: dispatched to the game and, when
+    /// it had an effect, recorded. Returns whether it had one (a touch may be ignored).
+    bool input(ReplayEvent event);
+    /// `--record`: written to with every input and a checkpoint every `kCheckInterval` frames.
+    void setRecorder(ReplayWriter* recorder) { recorder_ = recorder; }
+    /// A replay's checkpoints, verified after their frames; the first mismatch is an error.
+    void setChecks(std::vector<ReplayCheck> checks) { checks_ = std::move(checks); }
+    /// How the host resizes its surface for a recorded resize (none: the event only logs).
+    void setResizeHandler(std::function<void(int w, int h)> handler) { resize_ = std::move(handler); }
+    /// Whether a replay drives the input (the host then ignores its own).
+    bool isReplaying() const { return replaying_; }
+
+    static constexpr int kCheckInterval = 60;
     /// One director frame of `dt` seconds, drawn (between the renderer's beginFrame and endFrame)
     /// when the director has a renderer and its frame loop runs. Returns false when an engine
     /// assertion failed in it.
@@ -41,12 +55,20 @@ public:
     void reportMissedScreenshots();
 
 private:
-    void apply(const ReplayEvent& event);
+    bool apply(const ReplayEvent& event);
+    void checkpoint();
     void signalReady();
     bool screenshotDue() const;
 
     const RunOptions& options_;
     ReplayCursor replay_;
+    bool replaying_ = false;
+    ReplayWriter* recorder_ = nullptr;
+    std::vector<ReplayCheck> checks_;
+    size_t nextCheck_ = 0;
+    int lastGoodCheck_ = -1;
+    bool desynced_ = false;
+    std::function<void(int, int)> resize_;
     ExitDialog dialog_;
     std::vector<bool> screenshotTaken_;
     std::vector<std::string> errors_;

@@ -63,6 +63,7 @@ public:
 
     void loop(FrameDriver& driver) override
     {
+        driver.setResizeHandler([this](int w, int h) { resize(w, h); });
         while (!driver.finished()) {
             driver.beforeFrame();
             bool clean = driver.runFrame(kFrameTime);
@@ -85,6 +86,24 @@ public:
     }
 
 private:
+    // A recorded window resize: the surface takes the new size, as the window did.
+    void resize(int w, int h)
+    {
+        size_ = Size(float(w), float(h));
+        auto* director = Director::getInstance();
+        if (auto* view = dynamic_cast<FixedView*>(director->getView()))
+            view->setFrameSize(size_);
+        director->setFrameSize(size_.width, size_.height);
+        if (!renderer_)
+            return;
+        if (auto bigger = SdlRenderer::createOffscreen(w, h)) {
+            director->setRenderer(bigger.get());
+            renderer_ = std::move(bigger);
+        } else {
+            log(LogPriority::Warn, "host", "cannot draw at %d x %d (%s); the frames keep their size", w, h, SDL_GetError());
+        }
+    }
+
     Size size_;
     std::unique_ptr<SdlRenderer> renderer_;
     bool sdlStarted_ = false;

@@ -8,6 +8,10 @@
 
 namespace sky {
 
+/// The game's native method a desktop host calls when its window comes back after losing focus
+/// (or a game pad goes away): the game pauses a running battle if it wants to.
+inline constexpr const char* kAutoPauseNative = "focusPause";
+
 class HostBridge {
 public:
     using Method = std::function<void()>;

@@ -87,9 +87,13 @@ const std::vector<RunOption>& table()
         {"--replay", "", "FILE",
          "play input from FILE, one event a line:\n"
          "FRAME down X Y | FRAME move X Y | FRAME up X Y   (design units, origin bottom left)\n"
-         "FRAME key back | FRAME dialog confirm|cancel     ('#' starts a comment)",
+         "FRAME key back | FRAME dialog confirm|cancel     ('#' starts a comment)\n"
+         "recordings ('version 2') add seed, scene, key, pad, focus, resize and check lines;\n"
+         "their seed and scene are used unless --seed or --scene is given",
          [](RunOptions& o, const std::string& v) { o.replay = v; return none(); }},
-        {"--record", "", "FILE", "desktop: write the mouse and keys to FILE in the replay format",
+        {"--record", "", "FILE",
+         "desktop: write the mouse, keys, pad and window to FILE in the replay format,\n"
+         "with the seed and a checkpoint every second; with --replay: write that replay again",
          [](RunOptions& o, const std::string& v) { o.record = v; return none(); }},
         {"--screenshot", "", "F:PATH", "write frame F (0 is the first) to the PNG file PATH; repeatable",
          [](RunOptions& o, const std::string& v) {
@@ -111,6 +115,15 @@ const std::vector<RunOption>& table()
              if (!parseNumber(v, fd) || fd < 0)
                  return "--ready-fd needs a file descriptor number >= 0, got '" + v + "'";
              o.readyFd = fd;
+             return none();
+         }},
+        {"--log-level", "", "LEVEL",
+         "lowest log lines shown on stderr: verbose, debug, info (release default), warn, error",
+         [](RunOptions& o, const std::string& v) {
+             LogPriority p;
+             if (!parseLogPriority(v, p))
+                 return "--log-level needs verbose, debug, info, warn or error, got '" + v + "'";
+             o.logLevel = p;
              return none();
          }},
         {"--window", "", "WxH", "start size of the window (desktop) or the frame size (headless)",
@@ -140,10 +153,11 @@ std::string checkCombination(const RunOptions& o)
         return "--no-render works with --headless only";
     if (o.noRender && !o.screenshots.empty())
         return "--screenshot needs drawing; drop --no-render";
-    if (o.headless && !o.record.empty())
-        return "--record records the desktop mouse and keys; it does not work with --headless";
-    if (!o.replay.empty() && !o.record.empty())
-        return "--replay and --record cannot be used together";
+    if (o.headless && !o.record.empty() && o.replay.empty())
+        return "--record records the desktop mouse, keys and pad; with --headless it needs --replay (to write "
+               "that replay again, checkpoints included)";
+    if (!o.replay.empty() && o.replay == o.record)
+        return "--replay and --record cannot name the same file";
     for (const auto& s : o.screenshots)
         if (o.frames && s.frame >= *o.frames)
             return "--screenshot frame " + std::to_string(s.frame) + " is past the last frame (" +

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Log.h"
+
 namespace sky {
 
 struct ScreenshotRequest {
@@ -30,6 +32,7 @@ struct RunOptions {
     std::string dumpState;
     std::vector<ScreenshotRequest> screenshots;
     std::optional<int> readyFd;      ///< `--ready-fd`: told once the first frame is drawn
+    std::optional<LogPriority> logLevel;  ///< `--log-level`: the lowest priority shown on stderr
     int windowWidth = 0;             ///< `--window WxH`; 0 when not given
     int windowHeight = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -30,6 +31,24 @@ std::string buildStateDump(int frame)
     if (!doc.Accept(writer))
         return {};  // a NaN or infinity somewhere: JSON cannot hold it
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}
+
+uint64_t gameStateHash()
+{
+    rapidjson::Document doc(rapidjson::kObjectType);
+    StateDump::fillGame(doc, doc.GetAllocator());
+    for (const std::string& name : StateDump::unhashedMembers())
+        if (doc.IsObject())
+            doc.RemoveMember(name.c_str());
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);  // a NaN ends the text early; it still hashes the same way each time
+    uint64_t h = 1469598103934665603ull;
+    for (size_t i = 0; i < buffer.GetSize(); ++i) {
+        h ^= static_cast<unsigned char>(buffer.GetString()[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
 bool writeStateDump(const std::string& path, int frame, std::string& error)

@@ -1,6 +1,7 @@
 # Runs the JVM bridge test and checks its result and the game's log lines on stderr.
 execute_process(
-  COMMAND ${JAVA} -Xcheck:jni -Djava.library.path=${LIBDIR} -cp ${CLASSES} org.skyrend.test.BridgeTest ${RESOURCES} ${STORE}
+  # The debug lines are the ones checked; stderr shows them only when asked.
+  COMMAND ${CMAKE_COMMAND} -E env SKYREND_LOG=debug ${JAVA} -Xcheck:jni -Djava.library.path=${LIBDIR} -cp ${CLASSES} org.skyrend.test.BridgeTest ${RESOURCES} ${STORE}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
 message("${err}")

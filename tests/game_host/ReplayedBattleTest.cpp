@@ -9,6 +9,7 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -129,7 +130,8 @@ TEST(ReplayedBattle, TheBackKeyChangesNothingInABattle)
         dir.write("keys.txt", script);
         auto run = skytest::runSkyrend(dir, {"--headless", "--no-render", "--scene", scene, "--profile-dir",
                                              dir.path("profile"), "--seed", "3", "--autoplay", "--frames", "600",
-                                             "--replay", dir.path("keys.txt"), "--dump-state", "state.json"});
+                                             "--replay", dir.path("keys.txt"), "--dump-state", "state.json",
+                                             "--log-level", "debug"});
         EXPECT_EQ(run.status, 0) << run.err;
         log = run.out + run.err;
         rapidjson::Document state;
@@ -145,6 +147,53 @@ TEST(ReplayedBattle, TheBackKeyChangesNothingInABattle)
     runWith("menu", "60 key back\n", menuLog);
     EXPECT_NE(menuLog.find("onKeyReleased:6"), std::string::npos);
     EXPECT_NE(menuLog.find("showExit"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A battle replayed once more with --record comes out as a recording with checkpoints: played
+// back, it ends where the script did, and a changed line is caught at the first checkpoint after it.
+TEST(ReplayedBattle, ARecordingsCheckpointsNameTheFirstSecondThatWentAnotherWay)
+{
+    const std::string replays = SKYREND_REPLAYS;
+    skytest::ScratchDir dir;
+    auto run = [&](const std::string& script, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--headless", "--no-render", "--frames", "1000", "--replay", script,
+                                         "--profile-dir", dir.path("profile-" + std::to_string(more.size()))};
+        args.insert(args.end(), more.begin(), more.end());
+        std::filesystem::remove_all(args[7]);
+        return skytest::runSkyrend(dir, args);
+    };
+    auto script = run(replays + "/battle_drag_seed7.txt",
+                      {"--scene", "battle", "--seed", "7", "--record", "rec.txt", "--dump-state", "script.json"});
+    ASSERT_EQ(script.status, 0) << script.err;
+    const std::string rec = dir.read("rec.txt");
+    ASSERT_EQ(rec.rfind("version 2\n", 0), 0u) << rec;
+    EXPECT_NE(rec.find("\nseed 7\n"), std::string::npos);
+    EXPECT_NE(rec.find("\n959 check "), std::string::npos) << "one a second, the last after frame 959";
+
+    auto again = run("rec.txt", {"--dump-state", "again.json"});  // seed and scene from the file
+    ASSERT_EQ(again.status, 0) << again.err;
+    rapidjson::Document a, b;
+    a.Parse(dir.read("script.json").c_str());
+    b.Parse(dir.read("again.json").c_str());
+    ASSERT_TRUE(a.IsObject() && b.IsObject());
+    EXPECT_TRUE(a["game"] == b["game"]);
+
+    // The right arrow held from frame 200 to 230 flies the plane off the finger's path: the
+    // checkpoint after frame 239 is the first to differ.
+    std::string changed = rec;
+    const std::string header = "\nscene battle\n";
+    auto at = changed.find(header);
+    ASSERT_NE(at, std::string::npos) << rec;
+    changed.insert(at + header.size(), "200 key down right\n230 key up right\n");  // lines sort by frame
+    dir.write("changed.txt", changed);
+    auto off = run("changed.txt", {});
+    EXPECT_EQ(off.status, 1);
+    EXPECT_NE(off.err.find("checkpoint after frame 239"), std::string::npos) << off.err;
+    EXPECT_NE(off.err.find("last the same after frame 179"), std::string::npos) << off.err;
 }
 
 }  // namespace

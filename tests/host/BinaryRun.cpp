@@ -56,7 +56,9 @@ BinaryRun runSkyrend(const ScratchDir& dir, const std::vector<std::string>& args
 BinaryRun runBinary(const ScratchDir& dir, const std::string& binary, const std::vector<std::string>& args,
                     const std::string& prefix)
 {
-    std::string cmd = "cd " + quote(dir.path("")) + " && " + prefix + " " + quote(binary);
+    // The desktop window remembers its place under XDG_CONFIG_HOME: never the user's own.
+    std::string cmd = "cd " + quote(dir.path("")) + " && export XDG_CONFIG_HOME=" + quote(dir.path("config")) +
+                      " && " + prefix + " " + quote(binary);
     for (const auto& a : args)
         cmd += " " + quote(a);
     cmd += " >" + quote(dir.path("stdout.txt")) + " 2>" + quote(dir.path("stderr.txt")) + " </dev/null";

@@ -138,6 +138,41 @@ TEST(HeadlessRun, AReplayedTapPressesTheDemoButton)
     EXPECT_NE(dir.read("state.json").find("Pressed 1 time"), std::string::npos) << dir.read("state.json");
 }
 
+// Release builds keep debug lines off stderr unless asked; what is shown keeps its text.
+TEST(HeadlessRun, StderrShowsDebugLinesOnlyWhenAsked)
+{
+    auto debugLines = [](const std::string& err) { return err.find("D/skyrend: onKeyReleased:6\n") != std::string::npos; };
+    auto infoLines = [](const std::string& err) { return err.find("I/") != std::string::npos; };
+    struct Case {
+        std::vector<std::string> extra;
+        std::string env;
+        int debug;  // -1: as the build's default (shown in debug builds only)
+        bool info;
+    } cases[] = {
+        {{}, "", -1, true},
+        {{"--log-level", "debug"}, "", 1, true},
+        {{}, "SKYREND_LOG=debug", 1, true},
+        {{"--log-level", "warn"}, "SKYREND_LOG=debug", 0, false},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.write("back.txt", "5 key back\n6 dialog cancel\n");  // the menu's back key logs at debug priority
+        std::vector<std::string> args =
+            headless(dir, {"--no-render", "--scene", "menu", "--replay", "back.txt", "--frames", "10"});
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        auto run = runSkyrend(dir, args, c.env.empty() ? "" : "env " + c.env);
+        ASSERT_EQ(run.status, 0) << run.err;
+#ifdef NDEBUG
+        const bool wantDebug = c.debug == 1;
+#else
+        const bool wantDebug = c.debug != 0;
+#endif
+        EXPECT_EQ(debugLines(run.err), wantDebug) << c.env << "\n" << run.err;
+        if (!c.info)
+            EXPECT_FALSE(infoLines(run.err)) << run.err;
+    }
+}
+
 // Reads a pixel of the 640 x 960 screenshot at a design point (origin bottom left).
 struct Shot {
     sky::Image img;

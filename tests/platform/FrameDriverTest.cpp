@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StateDump.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Autoplay.h"
 #include "engine/platform/FrameDriver.h"
@@ -190,3 +192,84 @@ TEST_F(InputFixture, AFrameWithAnEngineAssertionReportsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A game whose state and random draws follow the frame count, until `driftFrom`.
+struct CountingGame {
+    int frame = 0;
+    int driftFrom = 1 << 30;
+    void install()
+    {
+        sky::StateDump::setGameProvider([this](rapidjson::Value& game, sky::JsonAllocator& alloc) {
+            game.SetObject();
+            game.AddMember("wave", frame / 25 + (frame >= driftFrom ? 1 : 0), alloc);
+        });
+        sky::StateDump::setDrawCounter([this] { return uint64_t(frame / 7); });
+    }
+    ~CountingGame()
+    {
+        sky::StateDump::setGameProvider(nullptr);
+        sky::StateDump::setDrawCounter(nullptr);
+    }
+};
+
+std::vector<std::string> runFrames(sky::FrameDriver& driver, CountingGame& game)
+{
+    while (!driver.finished()) {
+        game.frame = driver.frame();
+        driver.beforeFrame();
+        driver.runFrame(1.0f / 60);
+        driver.afterFrame(nullptr);
+    }
+    return driver.errors();
+}
+
+}  // namespace
+
+TEST_F(InputFixture, ARecordingHoldsCheckpointsAndItsReplayNamesTheFirstThatDiffers)
+{
+    const std::string path = tempDir() + "/recorded.txt";
+    sky::RunOptions options;
+    options.frames = 200;
+    {
+        CountingGame game;
+        game.install();
+        sky::ReplayWriter writer;
+        ASSERT_TRUE(writer.open(path, 9u));
+        sky::FrameDriver driver(options, {});
+        driver.setRecorder(&writer);
+        EXPECT_TRUE(runFrames(driver, game).empty());
+    }
+    auto recorded = sky::loadReplay(path);
+    ASSERT_TRUE(recorded.ok()) << recorded.error;
+    ASSERT_EQ(recorded.checks.size(), 3u) << "one a second";
+    EXPECT_EQ(recorded.checks[0].frame, 59);
+    EXPECT_EQ(recorded.checks[2].frame, 179);
+    EXPECT_EQ(recorded.checks[2].draws, 179u / 7);
+
+    struct Case {
+        int driftFrom;
+        const char* error;  // empty: the replay holds
+    } cases[] = {
+        {1 << 30, ""},
+        {100, "checkpoint after frame 119 (line 5) differs, the game state was last the same after frame 59"},
+        {0, "checkpoint after frame 59 (line 4) differs, the game state was last the same after the start"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driftFrom);
+        CountingGame game;
+        game.install();
+        game.driftFrom = c.driftFrom;
+        options.replay = path;
+        sky::FrameDriver driver(options, recorded.events);
+        driver.setChecks(recorded.checks);
+        std::vector<std::string> errors = runFrames(driver, game);
+        if (!*c.error) {
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << "only the first difference";
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    }
+}

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/KeyCode.h"
 #include "engine/platform/Replay.h"
 
 namespace {
@@ -70,28 +71,80 @@ TEST(Replay, EventsAreOrderedByFrameAndHandedOutFrameByFrame)
 TEST(Replay, WrittenLinesReadBackExactly)
 {
     auto path = std::filesystem::temp_directory_path() / ("sky_replay_" + std::to_string(::getpid()) + ".txt");
+    using K = sky::KeyCode;
     std::vector<ReplayEvent> written = {
         {0, Type::Down, 123.456789f, 0.1f}, {1, Type::Move, -0.0f, 959.99994f}, {1, Type::Up, 640, 960},
-        {8, Type::KeyBack}, {9, Type::DialogConfirm}, {9, Type::DialogCancel}};
+        {8, Type::KeyBack}, {9, Type::DialogConfirm}, {9, Type::DialogCancel},
+        {10, Type::KeyDown, 0, 0, K::Left}, {11, Type::KeyUp, 0, 0, 'p'}, {11, Type::KeyDown, 0, 0, '3'},
+        {12, Type::KeyDown, 0, 0, K::Enter}, {12, Type::KeyUp, 0, 0, K::Space}, {13, Type::KeyDown, 0, 0, K::PadA},
+        {13, Type::KeyUp, 0, 0, K::PadStart}, {13, Type::KeyDown, 0, 0, K::PadLeft}, {14, Type::PadStick, -0.37f, 1},
+        {15, Type::Background}, {20, Type::Foreground}, {20, Type::AutoPause}, {21, Type::Resize, 512, 768}};
+    const sky::ReplayCheck check{59, 0xfedcba9876543210ull, 1234567};
     {
         sky::ReplayWriter writer;
-        ASSERT_TRUE(writer.open(path.string()));
+        ASSERT_TRUE(writer.open(path.string(), 4000000000u, "battle"));
         for (const auto& e : written)
             writer.write(e);
+        writer.write(ReplayEvent{16, Type::KeyDown, 0, 0, K::Tab});  // no use to the game: not written
+        writer.write(check);
     }
     auto r = sky::loadReplay(path.string());
     std::filesystem::remove(path);
     ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.version, sky::kReplayVersion);
+    EXPECT_EQ(r.seed, 4000000000u);
+    EXPECT_EQ(r.scene, "battle");
     ASSERT_EQ(r.events.size(), written.size());
     for (size_t i = 0; i < written.size(); ++i) {
-        EXPECT_EQ(r.events[i].frame, written[i].frame);
-        EXPECT_EQ(r.events[i].type, written[i].type);
+        EXPECT_EQ(r.events[i].frame, written[i].frame) << i;
+        EXPECT_EQ(r.events[i].type, written[i].type) << i;
+        EXPECT_EQ(r.events[i].code, written[i].code) << i;
         EXPECT_EQ(r.events[i].x, written[i].x) << "coordinates survive bit for bit";
         EXPECT_EQ(r.events[i].y, written[i].y);
     }
+    ASSERT_EQ(r.checks.size(), 1u);
+    EXPECT_EQ(r.checks[0].frame, check.frame);
+    EXPECT_EQ(r.checks[0].hash, check.hash);
+    EXPECT_EQ(r.checks[0].draws, check.draws);
     EXPECT_FALSE(sky::loadReplay(path.string()).ok()) << "a missing file is an error";
     sky::ReplayWriter none;
     EXPECT_FALSE(none.open("/nonexistent-dir/x.txt"));
+}
+
+TEST(Replay, RecordedLinesNeedTheirVersionAndAreCheckedLikeTheRest)
+{
+    struct Case {
+        const char* text;
+        const char* reason;  // in the error; empty: parses
+    } cases[] = {
+        {"1 down 0 0\n1 key back\n", ""},  // today's files: no version line
+        {"1 key down left\n", "version 2"},
+        {"1 background\n", "version 2"},
+        {"1 10 check 00ff 3\n", "version 2"},
+        {"version 3\n", "newer than this build reads (2)"},
+        {"version 0\n", "'version' needs"},
+        {"version 2\nseed 4294967296\n", "'seed' needs"},
+        {"version 2\n1 key down left\nseed 3\n", "must come before the first event"},
+        {"version 2\nscene\n", "'scene' needs"},
+        {"version 2\n1 key down f1\n", "unknown key 'f1'"},
+        {"version 2\n1 key press left\n", "'key' needs"},
+        {"version 2\n1 pad down z\n", "unknown pad button 'z'"},
+        {"version 2\n1 pad stick 1.5 0\n", "from -1 to 1"},
+        {"version 2\n1 resize 0 768\n", "'resize' needs"},
+        {"version 2\n1 foreground now\n", "takes nothing"},
+        {"version 2\n1 check xyz 3\n", "'check' needs"},
+        {"version 2\nseed 7\nscene battle\n# c\n1 key down w\n1 pad stick -1 0.5\n59 check 0a 2\n", ""},
+    };
+    for (const Case& c : cases) {
+        auto r = sky::parseReplay(c.text);
+        if (!*c.reason) {
+            EXPECT_TRUE(r.ok()) << c.text << " -> " << r.error;
+            continue;
+        }
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.text << " -> " << r.error;
+        EXPECT_TRUE(r.events.empty() && r.checks.empty() && !r.seed);
+    }
 }
 
 }  // namespace

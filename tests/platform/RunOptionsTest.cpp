@@ -78,6 +78,8 @@ TEST(RunOptions, RejectsBadInputWithTheReason)
         {{"--no-render"}, "--headless"},
         {{"--headless", "--no-render", "--screenshot", "1:a.png"}, "drawing"},
         {{"--headless", "--record", "r.txt"}, "desktop"},
+        {{"--replay", "r.txt", "--record", "r.txt"}, "same file"},
+        {{"--log-level", "loud"}, "--log-level"},
         {{"--headless", "--frames", "10", "--screenshot", "10:a.png"}, "past the last frame"},
     };
     for (const auto& c : cases) {
