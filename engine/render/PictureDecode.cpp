@@ -11,7 +11,7 @@ bool PictureDecode::claim() {
 
 void PictureDecode::decodeAndPublish() {
     Image image;
-    image.decode(FileUtils::getInstance()->getDataFromFile(path_));
+    image.decode(FileUtils::getInstance()->getDataFromFile(path_), path_);
     {
         std::lock_guard lock(mutex_);
         pixels_ = std::move(image);
