@@ -11,3 +11,9 @@ for preset in release asan; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+# Last, so a finding in the fuzzers never hides the tests' results.
+echo "== fuzz build"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+echo "== fuzz"
+scripts/fuzz.sh "${SKYREND_FUZZ_SECONDS:-20}"
