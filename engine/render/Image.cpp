@@ -18,7 +18,10 @@ namespace {
 constexpr int kWarnedPictures = 8;
 std::atomic<int> warnedPictures{0};
 
-void logWarnings(const DecodeNotes& notes, const std::string& name) {
+}  // namespace
+
+void Image::logWarnings(const DecodeNotes& notes, const std::string& name) {
+    if (notes.warnings == 0) return;
     const int seen = warnedPictures.fetch_add(1, std::memory_order_relaxed);
     if (seen < kWarnedPictures) {
         log(LogPriority::Warn, "skyrend", "image %s: %d decoder warning(s), the first: %s", name.c_str(),
@@ -29,14 +32,16 @@ void logWarnings(const DecodeNotes& notes, const std::string& name) {
     }
 }
 
-}  // namespace
-
-bool Image::decode(const std::vector<unsigned char>& bytes, const std::string& name) {
+bool Image::decode(const std::vector<unsigned char>& bytes, DecodeNotes& notes) {
     if (bytes.empty()) return false;
     ImageCodec* codec = imageCodec();
+    return codec && codec->decode(bytes.data(), bytes.size(), *this, notes);
+}
+
+bool Image::decode(const std::vector<unsigned char>& bytes, const std::string& name) {
     DecodeNotes notes;
-    if (!codec || !codec->decode(bytes.data(), bytes.size(), *this, notes)) return false;
-    if (notes.warnings > 0) logWarnings(notes, name.empty() ? std::string("<memory>") : name);
+    if (!decode(bytes, notes)) return false;
+    logWarnings(notes, name.empty() ? std::string("<memory>") : name);
     return true;
 }
 

@@ -15,6 +15,14 @@ inline constexpr int kMaxPictureSide = 4096;
 
 enum class PictureFormat { None, Png, Jpeg };
 
+/// What a decode had to say: the libraries' warnings (counted, the first kept) and the reason
+/// it failed.
+struct DecodeNotes {
+    int warnings = 0;
+    std::string firstWarning;
+    std::string error;
+};
+
 class Image {
 public:
     Image() = default;
@@ -29,6 +37,10 @@ public:
     /// data is not a whole picture of at most kMaxPictureSide a side. Warnings of a picture that
     /// decodes come out as one line naming `name`, and only for the first few pictures.
     bool decode(const std::vector<unsigned char>& bytes, const std::string& name = {});
+    /// The same without a log line (for workers): what there is to say stays in `notes`.
+    bool decode(const std::vector<unsigned char>& bytes, DecodeNotes& notes);
+    /// The one line for a decoded picture's warnings, if it has any and is among the first few.
+    static void logWarnings(const DecodeNotes& notes, const std::string& name);
     /// Writes a PNG file; false with one log line on failure.
     bool savePng(const std::string& path) const;
 

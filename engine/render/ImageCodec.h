@@ -10,14 +10,6 @@
 
 namespace sky {
 
-/// What a decode had to say: the libraries' warnings (counted, the first kept) and the reason
-/// it failed.
-struct DecodeNotes {
-    int warnings = 0;
-    std::string firstWarning;
-    std::string error;
-};
-
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;

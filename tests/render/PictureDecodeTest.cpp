@@ -208,6 +208,11 @@ TEST_F(PictureDecodeTest, DecoderWarningsAreFewLinesForManyPictures) {
     std::vector<unsigned char> png = bytesOf((root_ / "w.png").string());
     const std::vector<unsigned char> text = bytes({0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 1, 2, 3, 4});
     png.insert(png.begin() + 33, text.begin(), text.end());  // after IHDR, with a wrong CRC
+    std::ofstream(root_ / "bg.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    Texture2D* background = TextureCache::getInstance()->addImage("bg.png");
+    TextureCache::getInstance()->finishDecoding();
+    EXPECT_FALSE(background->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("bg.png: 1 decoder warning(s)"), 1) << "told once the pixels are taken in";
     for (int i = 0; i < 40; ++i) {
         Image img;
         ASSERT_TRUE(img.decode(png, "w.png"));
