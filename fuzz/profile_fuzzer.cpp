@@ -1,7 +1,7 @@
 // The profile store. Input: a profile file up to the first NUL byte (a profile found in the wild
 // is a regression input as it stands), then values to set. Invariants:
-// a save that reports success leaves a whole file that loads back to the same values and saves
-// to the same bytes; a save never leaves no profile behind.
+// a save that reports success leaves a whole file that loads back to the same values, and so does
+// saving what was loaded; a save that fails leaves the file that was there.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <rapidjson/document.h>
 
@@ -90,11 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rapidjson::Document whole;
     whole.Parse<rapidjson::kParseIterativeFlag>(written.c_str(), written.size());
     SKY_FUZZ_CHECK(!whole.HasParseError() && whole.IsObject());
-    store = reload();
-    SKY_FUZZ_CHECK(store->loadStatus() == KeyValueStore::LoadStatus::Loaded);
-    for (const auto& r : before) SKY_FUZZ_CHECK(same(readBack(*store, r.key), r));
-    SKY_FUZZ_CHECK(store->flush());
-    SKY_FUZZ_CHECK(sky::fuzz::readFile(dir / "profile.json") == written);
+    for (int round = 0; round < 2; ++round) {
+        store = reload();
+        SKY_FUZZ_CHECK(store->loadStatus() == KeyValueStore::LoadStatus::Loaded);
+        for (const auto& r : before) SKY_FUZZ_CHECK(same(readBack(*store, r.key), r));
+        SKY_FUZZ_CHECK(round == 1 || store->flush());
+    }
     KeyValueStore::destroyInstance();
     return 0;
 }

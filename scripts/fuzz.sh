@@ -12,8 +12,12 @@ harnesses=("$@")
 bin=build/fuzz/fuzzers
 runs=build/fuzz/runs
 opts=(-rss_limit_mb=2560 -timeout=20)
-# The profile and table harnesses write and fsync files on every input: keep them in memory.
-[ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+# The profile and table harnesses write and fsync files on every input: keep them in memory, in a
+# folder that goes at the end even when a harness crashed before cleaning up.
+shm=/dev/shm
+[ -d "$shm" ] && [ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+export TMPDIR=$(mktemp -d "$shm/skyrend-fuzz.XXXXXX")
+trap 'rm -rf "$TMPDIR"' EXIT
 failures=()
 
 # The lines that say what went wrong, from a harness's log.
@@ -22,7 +26,8 @@ explain() {
   what=$(grep -m1 -E "invariant broken|runtime error:|ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|^SUMMARY:|Deadly signal" "$1" | cut -c1-200)
   where=$(grep -E "^ +#[0-9]+ .* (/[^ ]*)?/(engine|Classes|assets|fuzz)/" "$1" | grep -v -E "/fuzz/(FuzzSupport|[a-z_]+_fuzzer)\.cpp" |
           head -3 | sed -E 's/^ +#[0-9]+ 0x[0-9a-f]+ in //; s#[^ ]*/((engine|Classes|assets)/)#\1#' | paste -sd ';' -)
-  [ -z "$where" ] && where=$(grep -m1 -E "^ +#1 0x" "$1" | sed -E 's/^ +#1 0x[0-9a-f]+ in //')
+  [ -z "$where" ] && where=$(grep -E "^ +#[0-9]+ 0x[0-9a-f]+ in " "$1" | grep -v -E " in (fuzzer::|__|abort|raise|sky::fuzz::fail)" |
+                             head -1 | sed -E 's/^ +#[0-9]+ 0x[0-9a-f]+ in //' | cut -c1-160)
   echo "${what:-no sanitizer line (see the log)}${where:+ | at $where}"
 }
 
