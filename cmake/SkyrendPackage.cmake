@@ -45,7 +45,7 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Skyrend developers <skyrend@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries from dpkg-shlibdeps, including the modules' (SDL_mixer, SDL_image, SDL_ttf); the
+# Libraries from dpkg-shlibdeps, including the modules' (SDL_mixer, libpng, libjpeg, SDL_ttf); the
 # private folder holds our own, which no package provides.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps runs in the package root, so the folder is given relative to it.

@@ -21,3 +21,9 @@ for preset in release asan clang; do
     scripts/check-package.sh
   fi
 done
+# Last, so a finding in the fuzzers never hides the tests' results.
+echo "== fuzz build"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+echo "== fuzz"
+scripts/fuzz.sh "${SKYREND_FUZZ_SECONDS:-20}"

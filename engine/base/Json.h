@@ -11,7 +11,8 @@ namespace sky {
 /// The allocator of rapidjson::Document, named without pulling in all of rapidjson.
 using JsonAllocator = rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>;
 
-/// Parses `text` into `doc` with the default flags (or full-precision numbers), refusing text
+/// Parses `text` into `doc` with the default flags (or full-precision numbers, where a literal
+/// beyond a double's range still reads as infinity), refusing text
 /// nested deeper than `maxDepth` before the parser sees it. On failure `doc` is untouched and
 /// `error` (when given) says why: "nested deeper than 64 levels" or "parse error at offset N:
 /// <parser message>".

@@ -127,7 +127,8 @@ FileRead readProfile(const fs::path& path) {
         r.why = tooDeep;
         return r;
     }
-    if (!parseJson(doc, text, &r.why, false, kJsonMaxDepth + 1)) return r;
+    // Full precision, so a saved number loads back exactly.
+    if (!parseJson(doc, text, &r.why, true, kJsonMaxDepth + 1)) return r;
     if (isEnvelope(doc)) {
         r.generation = doc["generation"].GetUint64();
         r.values.CopyFrom(doc["values"], r.values.GetAllocator());

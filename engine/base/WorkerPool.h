@@ -2,6 +2,7 @@
 // A few background threads for work that must not hold up a frame (decoding pictures). Jobs may
 // not touch the node tree or log through a sink; they hand their result back through a future.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -19,8 +20,10 @@ public:
     /// `threads` below 1 counts as 1.
     explicit WorkerPool(unsigned threads);
     /// Drops the jobs not yet started (their futures report a broken promise) and waits for the
-    /// ones running.
+    /// ones running, but no longer than `kStopWait`: a thread still busy then is left to finish
+    /// on its own (one log line), so that an exit never hangs on a stuck job.
     ~WorkerPool();
+    static constexpr std::chrono::milliseconds kStopWait{2000};
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
@@ -40,13 +43,19 @@ public:
     unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
 
 private:
+    // Shared with the threads, so one left running outlives the pool safely.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable ended;
+        std::deque<std::function<void()>> queue;
+        bool stopping = false;
+        unsigned running = 0;  // threads not yet returned
+    };
     void enqueue(std::function<void()> job);
-    void run();
+    static void run(const std::shared_ptr<State>& state);
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
-    bool stopping_ = false;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     std::vector<std::thread> threads_;
 };
 

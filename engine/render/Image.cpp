@@ -1,5 +1,6 @@
 #include "engine/render/Image.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/base/Log.h"
@@ -11,10 +12,37 @@ void Image::prepareDecoders() { imageCodec(); }
 
 bool Image::hasDecoders() { return imageCodec() != nullptr; }
 
-bool Image::decode(const std::vector<unsigned char>& bytes) {
+namespace {
+
+// A broken file can warn once a row; a few pictures' worth of lines is all a log needs.
+constexpr int kWarnedPictures = 8;
+std::atomic<int> warnedPictures{0};
+
+}  // namespace
+
+void Image::logWarnings(const DecodeNotes& notes, const std::string& name) {
+    if (notes.warnings == 0) return;
+    const int seen = warnedPictures.fetch_add(1, std::memory_order_relaxed);
+    if (seen < kWarnedPictures) {
+        log(LogPriority::Warn, "skyrend", "image %s: %d decoder warning(s), the first: %s", name.c_str(),
+            notes.warnings, notes.firstWarning.c_str());
+    } else if (seen == kWarnedPictures) {
+        log(LogPriority::Warn, "skyrend", "image %s: decoder warnings; those of further pictures are not logged",
+            name.c_str());
+    }
+}
+
+bool Image::decode(const std::vector<unsigned char>& bytes, DecodeNotes& notes) {
     if (bytes.empty()) return false;
     ImageCodec* codec = imageCodec();
-    return codec && codec->decode(bytes.data(), bytes.size(), *this);
+    return codec && codec->decode(bytes.data(), bytes.size(), *this, notes);
+}
+
+bool Image::decode(const std::vector<unsigned char>& bytes, const std::string& name) {
+    DecodeNotes notes;
+    if (!decode(bytes, notes)) return false;
+    logWarnings(notes, name.empty() ? std::string("<memory>") : name);
+    return true;
 }
 
 namespace {
@@ -25,9 +53,8 @@ unsigned bigEndian(const unsigned char* p, int n) {
     return v;
 }
 
-// Larger than any texture a phone takes; a header claiming more is broken (and its checker would
-// not fit in memory).
-constexpr unsigned kMaxSide = 16384;
+// Sides must fit an int; whether they are too large is the caller's to say.
+constexpr unsigned kMaxSide = 0x7FFFFFFF;
 
 bool isJpegFrameMarker(unsigned char m) {
     // SOF0..SOF15, except DHT (C4), JPG (C8) and DAC (CC), which share the range.
@@ -37,9 +64,8 @@ bool isJpegFrameMarker(unsigned char m) {
 }  // namespace
 
 bool Image::probeSize(const std::vector<unsigned char>& b, int& width, int& height) {
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const size_t n = b.size();
-    if (n >= 24 && std::memcmp(b.data(), png, 8) == 0 && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
+    if (n >= 24 && formatOf(b.data(), n) == PictureFormat::Png && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
         const unsigned w = bigEndian(&b[16], 4), h = bigEndian(&b[20], 4);
         if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
         width = int(w);
@@ -98,6 +124,7 @@ Image Image::placeholder(int width, int height) {
             p[2] = magenta ? 255 : 0;
             p[3] = 255;
         }
+    img.setOpaque(true);
     return img;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The picture decoders (SDL_image and the libraries under it) are a module of their own: mapping
-// them costs a few milliseconds that a start-up should spend drawing, so a worker loads them
-// while the first scene is being built.
+// The picture decoders (libpng and libjpeg) are a module of their own: mapping them costs a few
+// milliseconds that a start-up should spend drawing, so a worker loads them while the first
+// scene is being built.
 
 #include <cstddef>
 #include <string>
@@ -13,8 +13,10 @@ namespace sky {
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
-    /// PNG or JPG bytes to RGBA pixels; false when they are not a picture. Safe on any thread.
-    virtual bool decode(const unsigned char* bytes, size_t size, Image& out) = 0;
+    /// PNG or JPEG bytes (told apart by their signatures) to RGBA pixels, at most
+    /// kMaxPictureSide a side; false, with `notes.error` set, for anything else. Ends on every
+    /// input. Safe on any thread.
+    virtual bool decode(const unsigned char* bytes, size_t size, Image& out, DecodeNotes& notes) = 0;
     /// Writes a PNG file; false with `error` set.
     virtual bool savePng(const Image& image, const std::string& path, std::string& error) = 0;
 };

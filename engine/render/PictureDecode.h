@@ -30,6 +30,7 @@ private:
 
     std::string path_;
     Image pixels_;
+    DecodeNotes notes_;
     std::atomic<int> state_{kQueued};
     std::mutex mutex_;
     std::condition_variable doneSignal_;

@@ -102,7 +102,7 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     }
     SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_unique<SdlGpuTexture>(t, impl_->alive);
+    return std::make_unique<SdlGpuTexture>(t, image.width(), image.height(), impl_->alive);
 }
 
 namespace {
@@ -133,13 +133,15 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     Impl& m = *impl_;
     if (!q.transform || q.local.size.width <= 0 || q.local.size.height <= 0) return;
     SDL_Texture* tex = nullptr;
-    float texW = 1, texH = 1;
+    float texW = 1, texH = 1, kx = 1, ky = 1;
     if (q.texture) {
         auto* gpu = static_cast<SdlGpuTexture*>(q.texture->gpuFor(*this));
         if (!gpu) return;
         tex = gpu->tex;
         texW = float(q.texture->getPixelsWide());
         texH = float(q.texture->getPixelsHigh());
+        kx = float(gpu->w) / texW;
+        ky = float(gpu->h) / texH;
     }
     const Mat4& mat = *q.transform;
     const float* a = mat.m;
@@ -166,7 +168,12 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
         if (!tex && (p.angle != 0)) {
             // Rotated solid rectangles go through geometry below.
         } else {
-            p.src = SDL_Rect{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width), int(q.source.size.height)};
+            if (kx == 1 && ky == 1)
+                p.src = SDL_Rect{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width), int(q.source.size.height)};
+            else  // a stretched checker: the frame's share of it, at least a pixel
+                p.src = SDL_Rect{int(q.source.origin.x * kx), int(q.source.origin.y * ky),
+                                 std::max(1, int(std::ceil(q.source.size.width * kx))),
+                                 std::max(1, int(std::ceil(q.source.size.height * ky)))};
             m.emit(std::move(p), *this);
             return;
         }

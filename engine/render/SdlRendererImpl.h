@@ -17,12 +17,14 @@ namespace sdl {
 
 class SdlGpuTexture : public GpuTexture {
 public:
-    SdlGpuTexture(SDL_Texture* t, std::weak_ptr<int> alive) : tex(t), alive_(std::move(alive)) {}
+    SdlGpuTexture(SDL_Texture* t, int width, int height, std::weak_ptr<int> alive)
+        : tex(t), w(width), h(height), alive_(std::move(alive)) {}
     // The renderer frees its textures when it goes; destroying one twice would be a use after free.
     ~SdlGpuTexture() override {
         if (!alive_.expired()) SDL_DestroyTexture(tex);
     }
     SDL_Texture* tex;
+    int w, h;  // a placeholder's checker is smaller than the texture it stands for
 
 private:
     std::weak_ptr<int> alive_;

@@ -54,8 +54,9 @@ void Texture2D::finishDecoding() const {
         log(LogPriority::Error, "skyrend", "image unreadable: %s (showing the placeholder)", path_.c_str());
     }
     if (decoded.empty()) {
-        // The checker at the promised size, so frames cut from it stay inside it.
-        decoded = Image::placeholder(width_, height_);
+        // A small checker, stretched over the promised size when drawn: a header's size is no
+        // reason to allocate it.
+        decoded = Image::placeholder();
         placeholder_ = true;
     }
     image_ = std::move(decoded);

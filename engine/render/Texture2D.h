@@ -33,8 +33,11 @@ public:
     const std::string& getPath() const { return path_; }
     /// The checker (waits for a picture still decoding).
     bool isPlaceholder() const;
-    /// The pixels (waits for a picture still decoding).
+    /// The pixels (waits for a picture still decoding). A placeholder's are the small checker,
+    /// whatever the texture's size.
     const Image& image() const;
+    /// No pixel is translucent (waits for a picture still decoding).
+    bool isOpaque() const { return image().isOpaque(); }
     /// Still decoding, without waiting.
     bool isDecoding() const;
     /// Takes the decoded pixels if they have arrived; true once none are outstanding.

@@ -67,11 +67,16 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
     }
     FileUtils* files = FileUtils::getInstance();
     int width = 0, height = 0;
+    std::vector<unsigned char> head = files->getDataFromFile(fullPath, kHeaderBytes);
+    bool sized = Image::probeSize(head, width, height);
+    if (!sized && head.size() == kHeaderBytes)  // a JPEG with large tables or comments first
+        sized = Image::probeSize(files->getDataFromFile(fullPath), width, height);
+    if (sized && (width > kMaxPictureSide || height > kMaxPictureSide)) {
+        SKY_LOGE("image too large: %s is %dx%d, more than %dx%d (showing the placeholder)", path.c_str(), width,
+                 height, kMaxPictureSide, kMaxPictureSide);
+        return Texture2D::placeholder();
+    }
     if (background_) {
-        std::vector<unsigned char> head = files->getDataFromFile(fullPath, kHeaderBytes);
-        bool sized = Image::probeSize(head, width, height);
-        if (!sized && head.size() == kHeaderBytes)  // a JPEG with large tables or comments first
-            sized = Image::probeSize(files->getDataFromFile(fullPath), width, height);
         if (sized) {
             auto job = std::make_shared<PictureDecode>(fullPath);
             schedule(job);
@@ -82,7 +87,7 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
         }
     }
     Image image;
-    if (!image.decode(files->getDataFromFile(fullPath))) {
+    if (!image.decode(files->getDataFromFile(fullPath), path)) {
         if (Image::hasDecoders()) SKY_LOGE("image unreadable: %s (showing the placeholder)", path.c_str());
         return Texture2D::placeholder();
     }

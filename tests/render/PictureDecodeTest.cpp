@@ -71,7 +71,9 @@ TEST_F(PictureDecodeTest, HeadersGiveTheSizeOrNothing) {
         int w, h;
     };
     std::vector<unsigned char> hugePng = png;
-    hugePng[16] = 0x01;  // width 16 M
+    hugePng[16] = 0x01;  // width 16 M: the header is read; refusing it is the cache's job
+    std::vector<unsigned char> tooWide = png;
+    tooWide[16] = 0x80;
     std::vector<unsigned char> cut = jpegHeader(300, 200, 3000);
     cut.resize(cut.size() - 6);
     const Case cases[] = {
@@ -80,7 +82,8 @@ TEST_F(PictureDecodeTest, HeadersGiveTheSizeOrNothing) {
         {"jpeg with a long comment first", jpegHeader(300, 200, 3000), true, 300, 200},
         {"png cut inside IHDR", {png.begin(), png.begin() + 20}, false, 0, 0},
         {"jpeg cut inside its frame", cut, false, 0, 0},
-        {"png claiming 16 M pixels a side", hugePng, false, 0, 0},
+        {"png claiming 16 M pixels a side", hugePng, true, 0x01000025, 5},
+        {"png claiming more than an int a side", tooWide, false, 0, 0},
         {"jpeg with a zero height", jpegHeader(300, 0, 4), false, 0, 0},
         {"jpeg reaching its data without a frame", bytes({0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 2, 3, 4, 5, 6}), false, 0, 0},
         {"jpeg segment without its marker", bytes({0xFF, 0xD8, 0x12, 0x34, 0x00, 0x08}), false, 0, 0},
@@ -114,7 +117,8 @@ TEST_F(PictureDecodeTest, BackgroundPixelsMatchADirectDecode) {
     EXPECT_TRUE(errors_.empty());
 }
 
-// The header promised a size: the checker keeps it, so atlas frames cut from it stay inside.
+// The header promised a size: the texture keeps it, so atlas frames cut from it stay inside, but
+// its checker is the small one, stretched.
 TEST_F(PictureDecodeTest, ABrokenBodyShowsTheCheckerAtItsSizeWithOneLine) {
     writeCorruptBodyPng("bad.png", 64, 48);
     TextureCache* cache = TextureCache::getInstance();
@@ -123,12 +127,99 @@ TEST_F(PictureDecodeTest, ABrokenBodyShowsTheCheckerAtItsSizeWithOneLine) {
     cache->finishDecoding();
     cache->collectDecoded();
     EXPECT_TRUE(t->isPlaceholder());
-    EXPECT_EQ(t->image().width(), 64);
-    EXPECT_EQ(t->image().height(), 48);
+    EXPECT_EQ(t->getPixelsHigh(), 48);
+    EXPECT_EQ(t->image().width(), 32);
+    EXPECT_EQ(t->image().height(), 32);
     EXPECT_EQ(cache->addImage("bad.png"), t);
     EXPECT_EQ(errorsMentioning("image unreadable: bad.png"), 1);
+    // 8 of the checker's 32 pixels stretch to 16 of 64 across and 12 of 48 down.
     Image frame = drawFrame(spriteAt("bad.png", 100, 100));
-    EXPECT_TRUE(sameColour(at(frame, 102, 146), kMagenta));
+    EXPECT_TRUE(sameColour(at(frame, 101, 147), kMagenta));
+    EXPECT_TRUE(sameColour(at(frame, 114, 137), kMagenta));
+    EXPECT_TRUE(sameColour(at(frame, 118, 147), Color4B(0, 0, 0, 255)));
+    EXPECT_TRUE(sameColour(at(frame, 101, 134), Color4B(0, 0, 0, 255)));
+    // A frame cut over one checker square shows that square alone.
+    SpriteFrame* cut = SpriteFrame::createWithTexture(t, Rect(16, 12, 16, 12));
+    Sprite* part = Sprite::createWithSpriteFrame(cut);
+    part->setAnchorPoint(Vec2(0, 0));
+    part->setPosition(300, 300);
+    Image cutFrame = drawFrame(part);
+    for (float x : {301.f, 308.f, 315.f})
+        for (float y : {301.f, 306.f, 311.f}) EXPECT_TRUE(sameColour(at(cutFrame, x, y), kMagenta)) << x << "," << y;
+}
+
+// Files that once hung a worker, or asked for gigabytes: each ends in one line and the checker.
+TEST_F(PictureDecodeTest, HostilePicturesGiveOneLineAndTheChecker) {
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"png_truncated_chunk_hang.png", "image unreadable: r0.png"},
+        {"png_header_only_16384x16384.png", "image too large: r1.png is 16384x16384, more than 4096x4096"},
+        {"bmp_header_12GB_alloc.png", "image unreadable: r2.png"},
+        {"xcf_header_huge_alloc.png", "image unreadable: r3.png"},
+    };
+    TextureCache* cache = TextureCache::getInstance();
+    std::vector<Texture2D*> textures;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "r" + std::to_string(i) + ".png";
+        std::filesystem::copy_file(std::string(SKYREND_SOURCE_DIR) + "/fuzz/regressions/picture/" + cases[i].file,
+                                   root_ / name);
+        textures.push_back(cache->addImage(name));
+    }
+    cache->finishDecoding();
+    cache->collectDecoded();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].file);
+        EXPECT_TRUE(textures[i]->isPlaceholder());
+        EXPECT_LE(textures[i]->image().width(), 32);
+        EXPECT_EQ(errorsMentioning(cases[i].line), 1);
+    }
+    EXPECT_EQ(errors_.size(), std::size(cases));
+}
+
+TEST_F(PictureDecodeTest, OpacityIsKnownOnceDecoded) {
+    Image clear = solidImage(6, 4, kBlue);
+    clear.pixel(5, 3)[3] = 254;
+    writePng("clear.png", clear);
+    writeSolidPng("solid.png", 6, 4, kBlue);
+    struct Case {
+        std::string file;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"solid.png", true},
+        {"clear.png", false},
+        {std::string(SKYREND_TEST_RESOURCES) + "/UI/loading01.jpg", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Texture2D* t = TextureCache::getInstance()->addImage(c.file);
+        EXPECT_FALSE(t->isPlaceholder());
+        EXPECT_EQ(t->isOpaque(), c.opaque);
+    }
+    EXPECT_TRUE(Texture2D::placeholder()->isOpaque());
+}
+
+// A PNG with a broken ancillary chunk decodes with a warning; many of them log a few lines.
+TEST_F(PictureDecodeTest, DecoderWarningsAreFewLinesForManyPictures) {
+    writeSolidPng("w.png", 4, 4, kBlue);
+    std::vector<unsigned char> png = bytesOf((root_ / "w.png").string());
+    const std::vector<unsigned char> text = bytes({0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 1, 2, 3, 4});
+    png.insert(png.begin() + 33, text.begin(), text.end());  // after IHDR, with a wrong CRC
+    std::ofstream(root_ / "bg.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    Texture2D* background = TextureCache::getInstance()->addImage("bg.png");
+    TextureCache::getInstance()->finishDecoding();
+    EXPECT_FALSE(background->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("bg.png: 1 decoder warning(s)"), 1) << "told once the pixels are taken in";
+    for (int i = 0; i < 40; ++i) {
+        Image img;
+        ASSERT_TRUE(img.decode(png, "w.png"));
+        EXPECT_EQ(img.pixel(1, 1)[2], 255);
+    }
+    EXPECT_GE(errorsMentioning("image w.png: 1 decoder warning(s), the first: tEXt: CRC error"), 1);
+    EXPECT_LE(errors_.size(), 9u);
 }
 
 // Held, nothing runs in the background: the thread that needs the pixels decodes them itself.
@@ -180,6 +271,30 @@ TEST_F(PictureDecodeTest, DestroyingTheCacheWithQueuedWorkKeepsEveryPictureWhole
         EXPECT_EQ(kept[i]->image().width(), 64 + i);
     }
     EXPECT_TRUE(errors_.empty());
+}
+
+// A job that never ends must not hold up the pool's end (nor the exit behind it).
+TEST(WorkerPool, StoppingLeavesAStuckJobBehind) {
+    std::vector<std::string> lines;
+    setLogSink([&](LogPriority, const std::string&, const std::string& text) { lines.push_back(text); });
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::future<void> done;
+    {
+        WorkerPool pool(1);
+        std::promise<void> started;
+        std::future<void> running = started.get_future();
+        done = pool.submit([&started, released] {
+            started.set_value();
+            released.wait();
+        });
+        running.wait();
+    }
+    setLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("a worker is still busy after 2000 ms; leaving it behind"), std::string::npos);
+    release.set_value();
+    done.wait();  // the thread left behind still delivers
 }
 
 TEST(WorkerPool, ResultsComeBackThroughFuturesInAnyNumber) {
