@@ -39,6 +39,11 @@ for f in $hits; do
   [[ $f =~ $backends ]] || complain "$f includes SDL: only the engine's SDL backends may"
 done
 
+# The node API speaks no third-party types: a node describes itself through NodeDescription.
+for f in engine/core/Node.h engine/core/NodeDescription.h; do
+  if grep -n 'rapidjson\|SDL_\|pugi' "$f" >/dev/null; then complain "$f names a third-party type"; fi
+done
+
 if [ $status -eq 0 ]; then
   echo "check_layers: every include stays within its layer"
 fi

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
@@ -387,32 +386,20 @@ void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this);
 
 // --- inspection ---
 
-void Node::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
-    obj.AddMember("type", rapidjson::StringRef(getTypeName()), alloc);
-    obj.AddMember("tag", _tag, alloc);
-    if (!_name.empty()) obj.AddMember("name", rapidjson::Value(_name.c_str(), alloc), alloc);
-    obj.AddMember("z", _localZOrder, alloc);
-    rapidjson::Value pos(rapidjson::kArrayType);
-    pos.PushBack(_position.x, alloc).PushBack(_position.y, alloc);
-    obj.AddMember("position", pos, alloc);
-    rapidjson::Value scale(rapidjson::kArrayType);
-    scale.PushBack(_scaleX, alloc).PushBack(_scaleY, alloc);
-    obj.AddMember("scale", scale, alloc);
+void Node::describe(NodeDescription& out) const {
+    out.text("type", getTypeName());
+    out.integer("tag", _tag);
+    if (!_name.empty()) out.text("name", _name);
+    out.integer("z", _localZOrder);
+    out.numbers("position", {_position.x, _position.y});
+    out.numbers("scale", {_scaleX, _scaleY});
     // With position and scale these give the node's box in its parent.
-    rapidjson::Value size(rapidjson::kArrayType);
-    size.PushBack(_contentSize.width, alloc).PushBack(_contentSize.height, alloc);
-    obj.AddMember("size", size, alloc);
-    rapidjson::Value anchor(rapidjson::kArrayType);
-    anchor.PushBack(_anchorPoint.x, alloc).PushBack(_anchorPoint.y, alloc);
-    obj.AddMember("anchor", anchor, alloc);
-    obj.AddMember("rotation", _rotation.z, alloc);
-    if (_rotation.x != 0.f || _rotation.y != 0.f) {
-        rapidjson::Value r(rapidjson::kArrayType);
-        r.PushBack(_rotation.x, alloc).PushBack(_rotation.y, alloc).PushBack(_rotation.z, alloc);
-        obj.AddMember("rotation3D", r, alloc);
-    }
-    obj.AddMember("visible", _visible, alloc);
-    obj.AddMember("opacity", _opacity, alloc);
+    out.numbers("size", {_contentSize.width, _contentSize.height});
+    out.numbers("anchor", {_anchorPoint.x, _anchorPoint.y});
+    out.number("rotation", _rotation.z);
+    if (_rotation.x != 0.f || _rotation.y != 0.f) out.numbers("rotation3D", {_rotation.x, _rotation.y, _rotation.z});
+    out.flag("visible", _visible);
+    out.integer("opacity", _opacity);
     if (_contentSize.width > 0 || _contentSize.height > 0) {
         // Where the node covers the screen: its content rectangle through every transform above it.
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -426,9 +413,7 @@ void Node::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
             y1 = first ? p.y : std::max(y1, p.y);
             first = false;
         }
-        rapidjson::Value box(rapidjson::kArrayType);
-        box.PushBack(x0, alloc).PushBack(y0, alloc).PushBack(x1 - x0, alloc).PushBack(y1 - y0, alloc);
-        obj.AddMember("box", box, alloc);
+        out.numbers("box", {x0, y0, x1 - x0, y1 - y0});
     }
 }
 

@@ -5,7 +5,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/Json.h"
+#include "engine/core/NodeDescription.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
@@ -202,7 +202,7 @@ public:
     // --- inspection ---
     virtual const char* getTypeName() const { return "Node"; }
     /// Adds this node's fields (type, tag, z, position, scale, rotation, visible, opacity) to obj.
-    virtual void describe(rapidjson::Value& obj, JsonAllocator& alloc) const;
+    virtual void describe(NodeDescription& out) const;
 
     Node();
 

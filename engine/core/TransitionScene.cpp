@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <rapidjson/document.h>
 
 #include "engine/core/Director.h"
 
@@ -62,9 +61,9 @@ void TransitionScene::drawOutScene(Renderer& renderer, Scene* out, float) { out-
 
 void TransitionScene::drawInScene(Renderer& renderer, Scene* in, float) { in->visit(renderer, Mat4(), 0); }
 
-void TransitionScene::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
-    Scene::describe(obj, alloc);
-    obj.AddMember("progress", getProgress(), alloc);
+void TransitionScene::describe(NodeDescription& out) const {
+    Scene::describe(out);
+    out.number("progress", getProgress());
 }
 
 }  // namespace sky

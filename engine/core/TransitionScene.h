@@ -32,7 +32,7 @@ public:
     void update(float dt) override;
     void visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     const char* getTypeName() const override { return "TransitionScene"; }
-    void describe(rapidjson::Value& obj, JsonAllocator& alloc) const override;
+    void describe(NodeDescription& out) const override;
 
 protected:
     /// Draw hooks, outgoing first. Default: visit the scene untransformed.

@@ -1,6 +1,8 @@
 #include "engine/core/TreeDump.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <rapidjson/prettywriter.h>
@@ -11,10 +13,42 @@
 
 namespace sky {
 
+namespace {
+
+// A node's fields as members of one JSON object.
+class JsonDescription final : public NodeDescription {
+public:
+    JsonDescription(rapidjson::Value& obj, rapidjson::Document::AllocatorType& alloc) : _obj(obj), _alloc(alloc) {}
+    void number(const char* key, double value) override { add(key, rapidjson::Value(value)); }
+    void integer(const char* key, long long value) override { add(key, rapidjson::Value(static_cast<int64_t>(value))); }
+    void flag(const char* key, bool value) override { add(key, rapidjson::Value(value)); }
+    void text(const char* key, std::string_view value) override {
+        add(key, rapidjson::Value(value.data(), static_cast<rapidjson::SizeType>(value.size()), _alloc));
+    }
+    void numbers(const char* key, std::initializer_list<double> values) override {
+        rapidjson::Value list(rapidjson::kArrayType);
+        for (double v : values) list.PushBack(v, _alloc);
+        add(key, std::move(list));
+    }
+
+private:
+    void add(const char* key, rapidjson::Value&& value) { _obj.AddMember(rapidjson::StringRef(key), value, _alloc); }
+    rapidjson::Value& _obj;
+    rapidjson::Document::AllocatorType& _alloc;
+};
+
+}  // namespace
+
+rapidjson::Value describeNode(const Node& node, rapidjson::Document::AllocatorType& alloc) {
+    rapidjson::Value obj(rapidjson::kObjectType);
+    JsonDescription out(obj, alloc);
+    node.describe(out);
+    return obj;
+}
+
 rapidjson::Value dumpTree(const Node* node, rapidjson::Document::AllocatorType& alloc) {
     if (!node) return rapidjson::Value(rapidjson::kNullType);
-    rapidjson::Value obj(rapidjson::kObjectType);
-    node->describe(obj, alloc);
+    rapidjson::Value obj = describeNode(*node, alloc);
     if (node->getChildrenCount() > 0) {
         // Draw order without touching the node: the dump must not change what it observes.
         std::vector<const Node*> kids(node->getChildren().begin(), node->getChildren().end());

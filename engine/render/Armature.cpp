@@ -1,6 +1,5 @@
 #include "engine/render/Armature.h"
 
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,10 +75,10 @@ void Armature::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t fla
     renderer.drawQuad(q);
 }
 
-void Armature::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
-    Node::describe(obj, alloc);
-    obj.AddMember("armature", rapidjson::Value(name_.c_str(), alloc), alloc);
-    obj.AddMember("movement", rapidjson::Value(animation_->getCurrentMovementID().c_str(), alloc), alloc);
+void Armature::describe(NodeDescription& out) const {
+    Node::describe(out);
+    out.text("armature", name_);
+    out.text("movement", animation_->getCurrentMovementID());
 }
 
 }  // namespace sky

@@ -30,7 +30,7 @@ public:
     void update(float dt) override;
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "Armature"; }
-    void describe(rapidjson::Value& obj, JsonAllocator& alloc) const override;
+    void describe(NodeDescription& out) const override;
 
 private:
     SpriteFrame* frameFor(const std::string& image);

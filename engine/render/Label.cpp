@@ -1,6 +1,5 @@
 #include "engine/render/Label.h"
 
-#include <rapidjson/document.h>
 
 #include <cmath>
 
@@ -109,9 +108,9 @@ void Label::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags)
     renderer.drawQuad(q);
 }
 
-void Label::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
-    Node::describe(obj, alloc);
-    obj.AddMember("text", rapidjson::Value(text_.c_str(), alloc), alloc);
+void Label::describe(NodeDescription& out) const {
+    Node::describe(out);
+    out.text("text", text_);
 }
 
 }  // namespace sky

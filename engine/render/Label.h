@@ -45,7 +45,7 @@ public:
 
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "Label"; }
-    void describe(rapidjson::Value& obj, JsonAllocator& alloc) const override;
+    void describe(NodeDescription& out) const override;
 
 private:
     void refresh();

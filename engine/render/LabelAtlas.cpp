@@ -1,6 +1,5 @@
 #include "engine/render/LabelAtlas.h"
 
-#include <rapidjson/document.h>
 
 #include <cctype>
 
@@ -81,9 +80,9 @@ void LabelAtlas::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t f
     }
 }
 
-void LabelAtlas::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
-    Node::describe(obj, alloc);
-    obj.AddMember("text", rapidjson::Value(text_.c_str(), alloc), alloc);
+void LabelAtlas::describe(NodeDescription& out) const {
+    Node::describe(out);
+    out.text("text", text_);
 }
 
 }  // namespace sky

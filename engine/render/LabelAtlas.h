@@ -31,7 +31,7 @@ public:
 
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "LabelAtlas"; }
-    void describe(rapidjson::Value& obj, JsonAllocator& alloc) const override;
+    void describe(NodeDescription& out) const override;
 
 private:
     std::string text_;

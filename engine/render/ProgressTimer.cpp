@@ -1,6 +1,5 @@
 #include "engine/render/ProgressTimer.h"
 
-#include <rapidjson/document.h>
 
 #include <algorithm>
 
@@ -63,9 +62,9 @@ void ProgressTimer::draw(Renderer& renderer, const Mat4& worldTransform, uint32_
     renderer.drawQuad(q);
 }
 
-void ProgressTimer::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
-    Node::describe(obj, alloc);
-    obj.AddMember("percentage", percentage_, alloc);
+void ProgressTimer::describe(NodeDescription& out) const {
+    Node::describe(out);
+    out.number("percentage", percentage_);
 }
 
 }  // namespace sky

@@ -1,6 +1,5 @@
 #include "engine/render/Sprite.h"
 
-#include <rapidjson/document.h>
 
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -112,13 +111,13 @@ void Sprite::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags
     renderer.drawQuad(q);
 }
 
-void Sprite::describe(rapidjson::Value& obj, JsonAllocator& alloc) const {
-    Node::describe(obj, alloc);
+void Sprite::describe(NodeDescription& out) const {
+    Node::describe(out);
     if (!frame_) return;
     if (!frame_->getName().empty())
-        obj.AddMember("frame", rapidjson::Value(frame_->getName().c_str(), alloc), alloc);
+        out.text("frame", frame_->getName());
     else if (Texture2D* t = frame_->getTexture())
-        obj.AddMember("texture", rapidjson::Value(t->getPath().c_str(), alloc), alloc);
+        out.text("texture", t->getPath());
 }
 
 }  // namespace sky

@@ -47,7 +47,7 @@ public:
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "Sprite"; }
     /// Adds "frame" (the frame name) when shown from an atlas frame, else "texture" (the file).
-    void describe(rapidjson::Value& obj, JsonAllocator& alloc) const override;
+    void describe(NodeDescription& out) const override;
 
     /// The colour and alpha a drawing of this node uses (displayed colour and opacity).
     Color4B displayedColor4B() const;

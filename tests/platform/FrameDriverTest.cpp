@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Touch.h"
+#include "engine/base/Json.h"
 #include "engine/platform/Autoplay.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/HostBridge.h"

@@ -154,8 +154,8 @@ TEST_F(ArmatureTest, PlaysOnTheSchedulerOnceInTheScene) {
     a->getAnimation()->play("30031");
     for (int i = 0; i < 30; ++i) Director::getInstance()->mainLoop(1.f / 60);
     EXPECT_TRUE(a->getAnimation()->isComplete());
-    rapidjson::Document doc(rapidjson::kObjectType);
-    a->describe(doc, doc.GetAllocator());
+    rapidjson::Document doc;
+    doc.CopyFrom(describeNode(*a, doc.GetAllocator()), doc.GetAllocator());
     EXPECT_STREQ(doc["movement"].GetString(), "30031");
 }
 

@@ -32,8 +32,8 @@ TEST_F(LabelTest, ArialResolvesToTheBundledFontAndSizesFollowTheText) {
     EXPECT_LT(s.height, 45);
     a->setString("Skyrend Skyrend");
     EXPECT_GT(a->getContentSize().width, s.width * 1.8f);
-    rapidjson::Document doc(rapidjson::kObjectType);
-    a->describe(doc, doc.GetAllocator());
+    rapidjson::Document doc;
+    doc.CopyFrom(describeNode(*a, doc.GetAllocator()), doc.GetAllocator());
     EXPECT_STREQ(doc["text"].GetString(), "Skyrend Skyrend");
 }
 

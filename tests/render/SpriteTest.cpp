@@ -113,14 +113,14 @@ TEST_F(RenderTest, SpriteSwapsAndDescribesItsPicture) {
     EXPECT_EQ(s->getContentSize(), Size::ZERO);
     s->setTexture("tall.png");
     EXPECT_EQ(s->getContentSize(), Size(10, 40));
-    rapidjson::Document doc(rapidjson::kObjectType);
-    s->describe(doc, doc.GetAllocator());
+    rapidjson::Document doc;
+    doc.CopyFrom(describeNode(*s, doc.GetAllocator()), doc.GetAllocator());
     EXPECT_STREQ(doc["texture"].GetString(), "tall.png");
 
     s->setSpriteFrame("red.png");
     EXPECT_EQ(s->getContentSize(), Size(32, 32));
-    rapidjson::Document doc2(rapidjson::kObjectType);
-    s->describe(doc2, doc2.GetAllocator());
+    rapidjson::Document doc2;
+    doc2.CopyFrom(describeNode(*s, doc2.GetAllocator()), doc2.GetAllocator());
     EXPECT_STREQ(doc2["frame"].GetString(), "red.png");
     EXPECT_FALSE(doc2.HasMember("texture"));
 }
