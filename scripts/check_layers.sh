@@ -33,7 +33,7 @@ done
 
 # SDL: only the backends. The SDL headers may be named <SDL.h> or <SDL2/SDL.h>.
 sdl='(SDL2/)?SDL[A-Za-z0-9_]*\.h'
-backends='^engine/(render/Sdl[A-Za-z]*\.(cpp|h)|render/image/|render/font/|audio/mixer/|platform/(AppRunner|DesktopHost|DesktopInput|HeadlessHost|WindowIcon)\.cpp)'
+backends='^engine/(render/Sdl[A-Za-z]*\.(cpp|h)|render/image/|render/font/|audio/mixer/|platform/(DesktopHost|DesktopInput|HeadlessHost|SdlLifetime|WindowIcon)\.cpp)'
 hits=$(grep -rlE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]$sdl" engine Classes hosts || true)
 for f in $hits; do
   [[ $f =~ $backends ]] || complain "$f includes SDL: only the engine's SDL backends may"

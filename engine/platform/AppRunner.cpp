@@ -1,6 +1,5 @@
 #include "engine/platform/AppRunner.h"
 
-#include <SDL.h>
 #include <sys/time.h>
 
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include "engine/platform/Host.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/ResourceSearch.h"
+#include "engine/platform/SdlLifetime.h"
 #include "engine/platform/StateDumpFile.h"
 #include "engine/render/TextureCache.h"
 
@@ -40,14 +40,7 @@ int fail(const std::string& reason)
 
 std::string resourceRoot(const RunOptions& options)
 {
-    std::string programDir;
-    if (char* base = SDL_GetBasePath()) {
-        programDir = base;
-        SDL_free(base);
-        while (programDir.size() > 1 && programDir.back() == '/')
-            programDir.pop_back();
-    }
-    return findResourceRoot(options.resources, programDir, buildTree());
+    return findResourceRoot(options.resources, programDirectory(), buildTree());
 }
 
 void configureEngine(const RunOptions& options)
@@ -154,7 +147,7 @@ int runApplication(Application& app, int argc, char** argv)
     if (!host->open(options, error)) {
         host->close();
         shutDownEngine();
-        SDL_Quit();
+        quitSdl();
         return fail(error);
     }
     driver.dialog().install();
@@ -181,7 +174,7 @@ int runApplication(Application& app, int argc, char** argv)
     driver.dialog().uninstall();
     shutDownEngine();
     host->close();
-    SDL_Quit();
+    quitSdl();
 
     for (const auto& e : driver.errors())
         std::fprintf(stderr, "skyrend: %s\n", e.c_str());
