@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "engine/Sky.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -131,32 +132,6 @@ void nodeTree(benchmark::State& state, bool gl) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Collects the time per frame of each run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();  // in ms, the runs' unit
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nthroughput of the node tree relative to the direct SDL floor (target >= 0.80 at N = 1000)\n");
-        for (const auto& [name, floorTime] : times_) {
-            auto pos = name.find("floor");
-            if (pos == std::string::npos) continue;
-            std::string ours = name.substr(0, pos) + "nodes" + name.substr(pos + 5);
-            auto it = times_.find(ours);
-            if (it == times_.end()) continue;
-            std::printf("  %-28s floor %9.3f ms  nodes %9.3f ms  ratio %.2f\n", ours.c_str(), floorTime, it->second,
-                        floorTime / it->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,10 +147,18 @@ int main(int argc, char** argv) {
                 ->Arg(10000)
                 ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchratio::initialize(argc, argv, 7);
+    benchratio::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // Throughput of the node tree relative to the direct floor; the target holds at N = 1000.
+    std::vector<benchratio::Pair> pairs;
+    for (const char* prefix : {"software/", "opengl/"})
+        for (const char* n : {"100", "1000", "10000"})
+            if (haveDisplay || prefix[0] == 's')
+                    pairs.push_back({std::string(prefix) + n + " rotated sprites", std::string(prefix) + "nodes/" + n,
+                             std::string(prefix) + "floor/" + n, std::string(n) == "1000" ? 0.95 : 0.0, true});
+    benchratio::printPairs(reporter, pairs, "ms");
     if (haveDisplay) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
 }

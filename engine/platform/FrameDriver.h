@@ -42,7 +42,7 @@ public:
 
 private:
     void apply(const ReplayEvent& event);
-    void signalReady();
+    void signalReady(const char* line);
     bool screenshotDue() const;
 
     const RunOptions& options_;
@@ -52,6 +52,7 @@ private:
     std::vector<std::string> errors_;
     int frame_ = 0;
     bool drew_ = false;
+    bool shownAll_ = false;  // a frame with every picture in it has been announced
 };
 
 }  // namespace sky
