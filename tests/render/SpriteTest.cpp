@@ -42,6 +42,26 @@ TEST_F(RenderTest, TextureCacheLoadsEachFileOnceAndKeysOnTheResolvedPath) {
     EXPECT_EQ(first->getPixelsHigh(), 6);
 }
 
+// The host passes --resources as given: a folder relative to where the game was started works
+// like an absolute one (real pixels, no checker, no "not found" line).
+TEST_F(RenderTest, RelativeAndAbsoluteResourceRootsBothGiveThePicture) {
+    writeSolidPng("ui/red.png", 4, 6, kRed);
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(root_.parent_path());
+    const std::string name = root_.filename().string();
+    for (const std::string& root : {name, "./" + name, root_.string()}) {
+        SCOPED_TRACE(root);
+        FileUtils::getInstance()->setResourceRoot(root);
+        TextureCache::destroyInstance();
+        Texture2D* t = TextureCache::getInstance()->addImage("ui/red.png");
+        EXPECT_FALSE(t->isPlaceholder());
+        ASSERT_TRUE(t->image().hasPixels());
+        EXPECT_TRUE(sameColour(Color4B(t->image().pixel(0, 0)[0], t->image().pixel(0, 0)[1], t->image().pixel(0, 0)[2], 255), kRed));
+    }
+    std::filesystem::current_path(started);
+    EXPECT_EQ(errorsMentioning("red.png"), 0);
+}
+
 TEST_F(RenderTest, MissingOrBrokenPicturesGiveThePlaceholderWithOneLogLine) {
     writeFile("broken.png", "this is not a png");
     for (const char* name : {"missing.png", "broken.png"}) {
