@@ -1,5 +1,6 @@
 #include "engine/core/Node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -90,6 +91,24 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
+    std::vector<RefPtr<Node>> parents;
+    for (Node* n : nodes) {
+        RefPtr<Node> keep(n);
+        Node* parent = n->_parent;
+        if (!parent) continue;
+        if (std::none_of(parents.begin(), parents.end(), [parent](const RefPtr<Node>& p) { return p.get() == parent; }))
+            parents.emplace_back(parent);
+        if (n->_running) n->onExit();
+        if (cleanup) n->cleanup();
+        if (n->_parent == parent) n->_parent = nullptr;  // else onExit moved it elsewhere
+    }
+    for (const RefPtr<Node>& p : parents) {
+        Node* parent = p.get();
+        parent->_children.eraseIf([parent](Node* c) { return c->_parent != parent; });
+    }
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {

@@ -42,6 +42,9 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
+    /// removeFromParentAndCleanup on each node, in order, with each parent's child list
+    /// compacted once at the end (many removals from one parent cost one pass, not one each).
+    static void removeFromParents(const std::vector<Node*>& nodes, bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     /// First child with the tag (draw order after a sort), or null.
