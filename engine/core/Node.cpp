@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +27,31 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+
+// A map of x and y alone (no z, no perspective): what every node without a 3-D rotation has.
+// Compared as bits, so a -0 reads as "not known flat" and takes the full multiply.
+inline bool isAffine2D(const Mat4& t) {
+    const float* m = t.m;
+    const uint32_t zeros = std::bit_cast<uint32_t>(m[2]) | std::bit_cast<uint32_t>(m[3]) |
+                           std::bit_cast<uint32_t>(m[6]) | std::bit_cast<uint32_t>(m[7]) |
+                           std::bit_cast<uint32_t>(m[8]) | std::bit_cast<uint32_t>(m[9]) |
+                           std::bit_cast<uint32_t>(m[11]) | std::bit_cast<uint32_t>(m[14]);
+    return zeros == 0 && m[10] == 1.f && m[15] == 1.f;
+}
+
+// a * b for two such maps: the six products that are not 0 or 1, summed in the order the full
+// multiply sums them, so the result is the same to the bit.
+void multiplyAffine2D(const Mat4& a, const Mat4& b, Mat4& out) {
+    const float* p = a.m;
+    const float* l = b.m;
+    float* r = out.m;
+    r[0] = p[0] * l[0] + p[4] * l[1];
+    r[1] = p[1] * l[0] + p[5] * l[1];
+    r[4] = p[0] * l[4] + p[4] * l[5];
+    r[5] = p[1] * l[4] + p[5] * l[5];
+    r[12] = p[0] * l[12] + p[4] * l[13] + p[12];
+    r[13] = p[1] * l[12] + p[5] * l[13] + p[13];
+}
 
 }  // namespace
 
@@ -255,11 +281,11 @@ void Node::resume() {
 
 // --- transforms ---
 
-const Mat4& Node::getNodeToParentTransform() const {
-    if (!_transformDirty) return _transform;
+const Mat4& Node::computeTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = _ignoreAnchorForPosition ? _position + anchor : _position;
     bool rotated3D = _rotation.x != 0.f || _rotation.y != 0.f;
+    _flatLocal = !rotated3D;
     if (!rotated3D) {
         // The common case, written out: translate · rotate(-z) · scale · translate(-anchor).
         float r = -_rotation.z * kDegToRad;
@@ -345,9 +371,16 @@ void Node::draw(Renderer&, const Mat4&, uint32_t) {}
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
-    Mat4 world = parentTransform * getNodeToParentTransform();
-    uint32_t flags = parentFlags | (world.isPlanar() ? 0u : kDrawFlagProjected);
-    sortAllChildren();
+    const Mat4& local = getNodeToParentTransform();
+    Mat4 world;
+    uint32_t flags = parentFlags;
+    if (_flatLocal && isAffine2D(parentTransform)) {
+        multiplyAffine2D(parentTransform, local, world);
+    } else {
+        world = parentTransform * local;
+        if (!world.isPlanar()) flags |= kDrawFlagProjected;
+    }
+    if (_reorderDirty) sortAllChildren();
     size_t i = 0;
     for (; i < _children.size(); ++i) {
         Node* c = _children[i];

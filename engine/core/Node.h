@@ -133,7 +133,7 @@ public:
 
     // --- transforms ---
     /// Node space to parent space: translate(position) · rotate(z, y, x) · scale · translate(-anchor).
-    const Mat4& getNodeToParentTransform() const;
+    const Mat4& getNodeToParentTransform() const { return _transformDirty ? computeTransform() : _transform; }
     Mat4 getNodeToWorldTransform() const;
     Mat4 getWorldToNodeTransform() const;
     /// True when the node-to-world transform keeps the z = 0 plane (no perspective needed).
@@ -214,6 +214,7 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    const Mat4& computeTransform() const;
     void detachChild(Node* child, bool cleanup);
 
     Node* _parent = nullptr;
@@ -232,6 +233,7 @@ private:
     bool _ignoreAnchorForPosition = false;
     mutable bool _transformDirty = true;
     mutable Mat4 _transform;
+    mutable bool _flatLocal = true;  // _transform maps x and y alone (no 3-D rotation)
 
     bool _visible = true;
     uint8_t _opacity = 255;
