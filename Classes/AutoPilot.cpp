@@ -1,6 +1,7 @@
 #include "AutoPilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -79,14 +80,17 @@ struct Threat {
     float reach;
 };
 
-// Closest approach of pos + vel * t (0 <= t <= horizon) to `point`, with the time it happens.
-float closest(const Threat& threat, sky::Vec2 point, float horizon, float& when) {
+// Closest approach of pos + vel * t (0 <= t <= horizon) to `point`, with the time it happens,
+// or -1 when it is certainly no nearer than `beyond` (which spares the square root).
+float closest(const Threat& threat, sky::Vec2 point, float horizon, float beyond, float& when) {
     const sky::Vec2 rel = point - threat.pos;
     const float speed2 = threat.vel.x * threat.vel.x + threat.vel.y * threat.vel.y;
     float t = 0.0f;
     if (speed2 > 1e-6f) t = std::clamp((rel.x * threat.vel.x + rel.y * threat.vel.y) / speed2, 0.0f, horizon);
     when = t;
-    return point.distance(threat.pos + threat.vel * t);
+    const sky::Vec2 nearest = threat.pos + threat.vel * t;
+    if (point.distanceSquared(nearest) > beyond * beyond * 1.001f) return -1.0f;
+    return point.distance(nearest);
 }
 
 void gatherThreats(const Player& player, std::vector<Threat>& out) {
@@ -115,9 +119,9 @@ float danger(const std::vector<Threat>& threats, sky::Vec2 point, float horizon)
     float total = 0.0f;
     for (const Threat& threat : threats) {
         float when = 0.0f;
-        const float d = closest(threat, point, horizon, when);
         const float safe = threat.reach + kSafety;
-        if (d >= safe) continue;
+        const float d = closest(threat, point, horizon, safe, when);
+        if (d < 0.0f || d >= safe) continue;
         // Sooner and deeper is worse; an actual overlap outweighs any reward.
         const float depth = (safe - d) / safe;
         const float urgency = 1.0f / (0.15f + when);
@@ -219,12 +223,19 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
     sky::Vec2 best = me;
     float bestScore = -1e30f;
     constexpr int kDirections = 12;
+    static const std::array<sky::Vec2, kDirections> directions = [] {
+        std::array<sky::Vec2, kDirections> out{};
+        for (int i = 0; i < kDirections; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
+            out[static_cast<size_t>(i)] = sky::Vec2{std::cos(angle), std::sin(angle)};
+        }
+        return out;
+    }();
     const float rings[] = {0.0f, 0.35f, 1.0f, 2.5f};
     for (float ring : rings) {
         const int count = ring == 0.0f ? 1 : kDirections;
         for (int i = 0; i < count; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
-            sky::Vec2 point = me + sky::Vec2{std::cos(angle), std::sin(angle)} * (reach * ring);
+            sky::Vec2 point = me + directions[static_cast<size_t>(i)] * (reach * ring);
             point.x = std::clamp(point.x, -kBoxX, kBoxX);
             point.y = std::clamp(point.y, -kBoxY, kBoxY);
             // Danger is judged where the plane will be after getting there.
