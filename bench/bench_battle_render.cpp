@@ -1,8 +1,8 @@
 // Battle frames drawn by our software renderer at 640 x 960, beside the floor: the same frame's
 // visible pictures sent straight to SDL (one SDL_RenderCopyExF each, the projected craft as the
-// same triangles through SDL_RenderGeometry, pictures whose pixels are all opaque copied without
-// blending when upright and untinted, and no clear when such copies cover the frame), in the
-// same run. Several frames of a bot-played battle (seed 3): early, a meteorite shower, the boss
+// same triangles through SDL_RenderGeometry, colour fills as SDL_RenderFillRectF, pictures whose
+// pixels are all opaque copied without blending when upright and untinted, and no clear when
+// such copies cover the frame), in the same run. Several frames of a bot-played battle (seed 3): early, a meteorite shower, the boss
 // fight, and the settlement with the first-time guide over it.
 // Target: ours <= 1.1 x floor on every frame.
 
@@ -36,6 +36,7 @@ struct Picture {
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     sky::Color4B color{255, 255, 255, 255};
     std::vector<SDL_Vertex> triangles;  // projected pictures
+    bool solid = false;                 // a colour fill (veils, panels)
 };
 
 // Writes down what a visit draws instead of drawing it.
@@ -54,16 +55,17 @@ public:
     void endClip() override {}
 
     void drawQuad(const sky::QuadDraw& quad) override {
-        if (!quad.texture || !quad.transform) return;
+        if (!quad.transform) return;
         const sky::Mat4& m = *quad.transform;
         const sky::Rect& r = quad.local;
-        if (!m.isPlanar()) return projected(quad);
+        if (quad.texture && !m.isPlanar()) return projected(quad);
         const sky::Vec2 o = m.transformPoint(sky::Vec2{r.getMinX(), r.getMinY()});
         const sky::Vec2 ex = m.transformPoint(sky::Vec2{r.getMaxX(), r.getMinY()}) - o;
         const sky::Vec2 ey = m.transformPoint(sky::Vec2{r.getMinX(), r.getMaxY()}) - o;
         const sky::Vec2 c = m.transformPoint(sky::Vec2{r.getMidX(), r.getMidY()});
         Picture p;
         p.texture = quad.texture;
+        p.solid = !quad.texture;
         p.source = {static_cast<int>(quad.source.origin.x), static_cast<int>(quad.source.origin.y),
                     static_cast<int>(quad.source.size.width), static_cast<int>(quad.source.size.height)};
         const float w = ex.length();
@@ -164,7 +166,7 @@ void addFloorTexture(sky::Texture2D* texture) {
 }
 
 bool copiedOpaque(const Picture& p) {
-    return p.triangles.empty() && p.angle == 0 && p.color.a == 255 && g_floorTextures[p.texture].opaque;
+    return !p.solid && p.triangles.empty() && p.angle == 0 && p.color.a == 255 && g_floorTextures[p.texture].opaque;
 }
 
 // True when opaque upright copies span the whole width over the whole height.
@@ -188,7 +190,8 @@ void capture() {
     capture.beginFrame(sky::Rect(0, 0, kWidth, kHeight), 1.0f, sky::Size(kWidth, kHeight), {0, 0, 0, 255});
     sky::Director::getInstance()->getRunningScene()->visit(capture, sky::Mat4(), 0);
     g_pictures = capture.pictures;
-    for (const Picture& p : g_pictures) addFloorTexture(p.texture);
+    for (const Picture& p : g_pictures)
+        if (p.texture) addFloorTexture(p.texture);
     g_floorClears = !coveredByOpaque(g_pictures);
 }
 
@@ -201,6 +204,12 @@ void BM_Floor(benchmark::State& state) {
             SDL_RenderClear(r);
         }
         for (const Picture& p : g_pictures) {
+            if (p.solid) {
+                SDL_SetRenderDrawBlendMode(r, p.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r, p.color.r, p.color.g, p.color.b, p.color.a);
+                SDL_RenderFillRectF(r, &p.dest);
+                continue;
+            }
             SDL_Texture* t = g_floorTextures[p.texture].texture;
             if (!t) continue;
             SDL_SetTextureBlendMode(t, copiedOpaque(p) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -58,7 +58,7 @@ struct Target {
             t->window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
             if (t->window) t->renderer = SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED);
         } else {
-            t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+            t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
             if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
         }
         return t->renderer ? std::move(t) : nullptr;
@@ -81,8 +81,11 @@ void floorDirect(benchmark::State& state, bool gl) {
     auto target = Target::make(gl);
     if (!target) return state.SkipWithError("no renderer");
     sky::Image img = spriteImage();
-    SDL_Texture* tex = SDL_CreateTexture(target->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
-    SDL_UpdateTexture(tex, nullptr, img.data(), 32 * 4);
+    // ARGB8888 on both sides: the format SDL's software blitters are fastest with.
+    std::vector<uint32_t> argb(32 * 32);
+    SDL_ConvertPixels(32, 32, SDL_PIXELFORMAT_RGBA32, img.data(), 32 * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), 32 * 4);
+    SDL_Texture* tex = SDL_CreateTexture(target->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), 32 * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     auto sprites = placements(int(state.range(0)));
     for (auto _ : state) {
@@ -156,8 +159,8 @@ int main(int argc, char** argv) {
     for (const char* prefix : {"software/", "opengl/"})
         for (const char* n : {"100", "1000", "10000"})
             if (haveDisplay || prefix[0] == 's')
-                    pairs.push_back({std::string(prefix) + n + " rotated sprites", std::string(prefix) + "nodes/" + n,
-                             std::string(prefix) + "floor/" + n, std::string(n) == "1000" ? 0.95 : 0.0, true});
+                pairs.push_back({std::string(prefix) + n + " rotated sprites", std::string(prefix) + "nodes/" + n,
+                                 std::string(prefix) + "floor/" + n, std::string(n) == "1000" ? 0.95 : 0.0, true});
     benchratio::printPairs(reporter, pairs, "ms");
     if (haveDisplay) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
