@@ -1,6 +1,7 @@
 #include "GameController.h"
 
 #include <cmath>
+#include <vector>
 
 #include "BigDude.h"
 #include "Boss.h"
@@ -25,12 +26,29 @@ bool touches(sky::Vec2 a, sky::Vec2 b, float reach) {
     return dx * dx + dy * dy < reach * reach;
 }
 
+// Where the listed enemies are, by position in `enemies`: nothing moves during the bullet walk,
+// so the circle tests run over a flat array. A hole (or a craft gone meanwhile, which the walk
+// turns into a hole) is checked for only when a test touches.
+struct Target {
+    float x, y, r;
+};
+
+void gatherTargets(const sky::RefVector<AirCraft>& enemies, std::vector<Target>& out) {
+    out.clear();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        const AirCraft* e = enemies.at(i);
+        out.push_back(e ? Target{e->getPositionX(), e->getPositionY(), e->getRadius()} : Target{NAN, NAN, 0.0f});
+    }
+}
+
 void bulletPass(float dt, Player* player, bool invulnerable) {
     const float hitLine = ControllerManager::getInstance()->m_HitLineY;
     sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
     sky::RefVector<Bullet>& bullets = BulletController::bullets;
     // A craft that dies may move itself out of `enemies`: its place stays a hole meanwhile.
     sky::RefVector<AirCraft>::Walk walk(enemies);
+    static std::vector<Target> targets;
+    gatherTargets(enemies, targets);
     for (size_t b = 0; b < bullets.size(); ++b) {
         Bullet* bullet = bullets.at(b);
         if (!bullet || bullet->getNeedDestory()) continue;
@@ -42,9 +60,13 @@ void bulletPass(float dt, Player* player, bool invulnerable) {
         const sky::Vec2 step = bullet->getVector() * dt;
         if (bullet->getOwner() == Kind_PlayerSide) {
             const float radius = bullet->getRadius();
-            for (size_t i = enemies.size(); i-- > 0;) {
+            // A craft that joined meanwhile is tested too, as the list would have it.
+            if (targets.size() != enemies.size()) gatherTargets(enemies, targets);
+            for (size_t i = targets.size(); i-- > 0;) {
+                const Target& t = targets[i];
+                if (!touches(p, sky::Vec2{t.x, t.y}, radius + t.r)) continue;
                 AirCraft* enemy = enemies.at(i);
-                if (!enemy || !touches(p, enemy->getPosition(), radius + enemy->getRadius())) continue;
+                if (!enemy) continue;
                 if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));
                 bullet->setNeedDestory(true);
             }
