@@ -148,11 +148,13 @@ public:
 
     const_iterator begin() const { return const_iterator(_items.begin(), _items.end()); }
     const_iterator end() const { return const_iterator(_items.end(), _items.end()); }
-    /// Reorders in place without touching reference counts.
+    /// Reorders in place without touching reference counts; false (nothing moves) while walked.
     template <class Cmp>
-    void stableSort(Cmp cmp) {
+    bool stableSort(Cmp cmp) {
+        if (_walks) return false;
         settleHoles();
         std::stable_sort(_items.begin(), _items.end(), cmp);
+        return true;
     }
 
 private:

@@ -143,7 +143,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         if (c->_parent == this) {
             detachChild(c, cleanup);
         } else {
-            _children.popBack();
+            _children.eraseObject(c);
         }
     }
 }
@@ -174,11 +174,11 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() {
     if (!_reorderDirty) return;
-    _children.stableSort([](const Node* a, const Node* b) {
+    // Not while a hook walks the children (their places must hold); the next visit sorts.
+    _reorderDirty = !_children.stableSort([](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });
-    _reorderDirty = false;
 }
 
 // --- geometry ---
@@ -244,29 +244,39 @@ Color3B Node::getDisplayedColor() const {
 
 // --- lifecycle ---
 
+// The children there when a hook starts, each while it is still a child: an enter, exit or
+// clean-up hook may add or remove siblings. A child removed meanwhile leaves a hole (and stays
+// alive) until the walk ends; one added meanwhile is not visited.
+template <class Visit>
+void Node::forEachChildDuring(Visit visit) {
+    if (_children.empty()) return;
+    RefVector<Node>::Walk walk(_children);
+    const size_t n = _children.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Node* c = _children.at(i)) visit(c);
+}
+
 void Node::onEnter() {
     _running = true;
     resume();
-    // Snapshot: an enter hook may add or remove siblings.
-    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids)
+    forEachChildDuring([this](Node* c) {
         if (c->_parent == this && !c->_running) c->onEnter();
+    });
 }
 
 void Node::onExit() {
     pause();
     _running = false;
-    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids)
+    forEachChildDuring([this](Node* c) {
         if (c->_parent == this && c->_running) c->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
-    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids) c->cleanup();
+    forEachChildDuring([](Node* c) { c->cleanup(); });
 }
 
 void Node::pause() {
@@ -384,11 +394,13 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t paren
     size_t i = 0;
     for (; i < _children.size(); ++i) {
         Node* c = _children[i];
+        if (!c) continue;
         if (c->_localZOrder >= 0) break;
         c->visit(renderer, world, flags);
     }
     draw(renderer, world, flags);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, world, flags);
+    for (; i < _children.size(); ++i)
+        if (Node* c = _children[i]) c->visit(renderer, world, flags);
 }
 
 // --- actions ---

@@ -215,6 +215,8 @@ protected:
 private:
     void insertChild(Node* child, int z);
     const Mat4& computeTransform() const;
+    template <class Visit>
+    void forEachChildDuring(Visit visit);
     void detachChild(Node* child, bool cleanup);
 
     Node* _parent = nullptr;
