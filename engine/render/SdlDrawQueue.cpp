@@ -64,6 +64,7 @@ void SdlRenderer::Impl::flush(SdlRenderer& self) {
         SDL_SetTextureBlendMode(batchTex, toSdl(batchBlend));
         SDL_SetTextureColorMod(batchTex, 255, 255, 255);
         SDL_SetTextureAlphaMod(batchTex, 255);
+        stateTex = nullptr;
     } else {
         SDL_SetRenderDrawBlendMode(r, toSdl(batchBlend));
     }
@@ -101,9 +102,15 @@ void SdlRenderer::Impl::exec(const Prim& p, SdlRenderer& self) {
         SDL_SetRenderDrawColor(r, p.mod.r, p.mod.g, p.mod.b, p.mod.a);
         SDL_RenderFillRectF(r, &p.dst);
     } else {
-        SDL_SetTextureBlendMode(p.tex, toSdl(p.blend));
-        SDL_SetTextureColorMod(p.tex, p.mod.r, p.mod.g, p.mod.b);
-        SDL_SetTextureAlphaMod(p.tex, p.mod.a);
+        if (p.tex != stateTex || p.blend != stateBlend || p.mod.r != stateMod.r || p.mod.g != stateMod.g ||
+            p.mod.b != stateMod.b || p.mod.a != stateMod.a) {
+            SDL_SetTextureBlendMode(p.tex, toSdl(p.blend));
+            SDL_SetTextureColorMod(p.tex, p.mod.r, p.mod.g, p.mod.b);
+            SDL_SetTextureAlphaMod(p.tex, p.mod.a);
+            stateTex = p.tex;
+            stateBlend = p.blend;
+            stateMod = p.mod;
+        }
         if (p.angle == 0 && p.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r, p.tex, &p.src, &p.dst);
         else

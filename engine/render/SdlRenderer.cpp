@@ -63,6 +63,7 @@ void SdlRenderer::beginFrame(const Rect& viewport, float scale, const Size& desi
     m.clips.clear();
     m.batch.clear();
     m.leading.clear();
+    m.stateTex = nullptr;
     m.vx = viewport.origin.x;
     m.vy = viewport.origin.y;
     m.vw = viewport.size.width;
@@ -103,6 +104,7 @@ void SdlRenderer::present() { SDL_RenderPresent(impl_->r); }
 
 std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty() || !image.hasPixels()) return nullptr;
+    impl_->stateTex = nullptr;  // a new texture may take a freed one's address
     // ARGB8888 is the format SDL's fast blitters and fills expect.
     SDL_Texture* t = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
     if (!t) {

@@ -93,6 +93,12 @@ struct SdlRenderer::Impl {
     std::vector<ClipFrame> clips;
     bool warnedNestedMask = false;
 
+    // The blend and modulation last given to `stateTex`, so runs of copies of one picture set
+    // them once. Forgotten when a frame starts, a batch sets them, or a texture is made.
+    SDL_Texture* stateTex = nullptr;
+    BlendMode stateBlend = BlendMode::Alpha;
+    SDL_Color stateMod{255, 255, 255, 255};
+
     // The design area is cleared lazily: opaque copies drawn first are held, and when they
     // cover the whole area the clear is skipped (SdlDrawQueue.cpp).
     bool clearPending = false;
