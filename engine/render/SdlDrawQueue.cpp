@@ -30,14 +30,15 @@ bool SdlRenderer::Impl::coversWidth(const Prim& p, float x0, float x1) {
     return p.dst.x <= x0 && p.dst.x + p.dst.w >= x1;
 }
 
-// Clears what the held opaque copies leave uncovered (all of the design area unless their
-// full-width bands span its height), then draws them.
+// The frame's draws are held until it ends (or something needs its pixels): when opaque upright
+// copies among them cover the design area, every pixel's colour comes from them or what is
+// drawn over them, and the clear is skipped. Then the held draws go out in order.
 void SdlRenderer::Impl::settleClear(SdlRenderer& self) {
     if (!clearPending) return;
     clearPending = false;
     std::vector<std::pair<float, float>> bands;
     for (const Prim& p : leading)
-        if (coversWidth(p, vx, vx + vw)) bands.emplace_back(p.dst.y, p.dst.y + p.dst.h);
+        if (isOpaqueCopy(p) && coversWidth(p, vx, vx + vw)) bands.emplace_back(p.dst.y, p.dst.y + p.dst.h);
     std::sort(bands.begin(), bands.end());
     float reached = vy;
     for (const auto& [top, bottom] : bands) {
@@ -80,11 +81,8 @@ bool SdlRenderer::Impl::sameClip(const std::optional<SDL_Rect>& a, const std::op
 
 void SdlRenderer::Impl::exec(const Prim& p, SdlRenderer& self) {
     if (clearPending) {
-        if (isOpaqueCopy(p)) {
-            leading.push_back(p);
-            return;
-        }
-        settleClear(self);
+        leading.push_back(p);
+        return;
     }
     if (p.geometry) {
         if (!batch.empty() && (batchTex != p.tex || batchBlend != p.blend || !sameClip(batchClip, p.clip)))
@@ -124,6 +122,10 @@ void SdlRenderer::Impl::emit(Prim&& p, SdlRenderer& self) {
     if (!clips.empty()) {
         ClipFrame& f = clips.back();
         (f.content ? f.body : f.stencil).push_back(std::move(p));
+        return;
+    }
+    if (clearPending) {
+        leading.push_back(std::move(p));
         return;
     }
     exec(p, self);

@@ -99,8 +99,8 @@ struct SdlRenderer::Impl {
     BlendMode stateBlend = BlendMode::Alpha;
     SDL_Color stateMod{255, 255, 255, 255};
 
-    // The design area is cleared lazily: opaque copies drawn first are held, and when they
-    // cover the whole area the clear is skipped (SdlDrawQueue.cpp).
+    // The design area is cleared lazily: a frame's draws are held, and when opaque copies among
+    // them cover the whole area the clear is skipped (SdlDrawQueue.cpp).
     bool clearPending = false;
     Color4B clearColor{0, 0, 0, 255};
     std::vector<Prim> leading;
