@@ -7,6 +7,7 @@
 
 #include "bench_battle_setup.h"
 #include "bench_ratio.h"
+#include "engine/render/TextureCache.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ std::vector<double> g_whole, g_game, g_bot;
 
 void BM_BattleBotTenMinutes(benchmark::State& state) {
     static bool booted = false;
-    if (!booted) battlebench::bootEngine();
+    // As --no-render runs it: pictures are never drawn, so only their sizes are read.
+    if (!booted) sky::TextureCache::getInstance()->setDecodeOnDemand(true), battlebench::bootEngine();
     booted = true;
     sky::Director* director = sky::Director::getInstance();
     double game = 0.0, bot = 0.0;

@@ -38,12 +38,11 @@ void FileUtils::setResourceRoot(const std::string& dir) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     std::error_code ec;
-    fs::path p(name);
-    if (p.is_absolute()) return fs::is_regular_file(p, ec) ? name : std::string();
+    if (name.front() == '/') return fs::is_regular_file(name, ec) ? name : std::string();
     std::lock_guard lock(_cacheLock);
     if (_root.empty()) return {};
     if (auto it = _found.find(name); it != _found.end()) return it->second;
-    std::string full = (fs::path(_root) / p).string();
+    std::string full = (fs::path(_root) / name).string();
     if (!fs::is_regular_file(full, ec)) return {};
     _found.emplace(name, full);
     return full;
