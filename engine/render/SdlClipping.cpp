@@ -116,6 +116,7 @@ SDL_Rect SdlRenderer::Impl::stencilBounds(const std::vector<Prim>& stencil) cons
 bool SdlRenderer::Impl::ensureMaskTargets(int w, int h) {
     if (mask.body && mask.w == w && mask.h == h) return true;
     releaseMaskTargets();
+    stateTex = nullptr;  // the new targets may take freed textures' addresses
     mask.body = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     mask.shape = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     mask.result = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);

@@ -22,13 +22,50 @@ void SdlRenderer::Impl::setClip(const std::optional<SDL_Rect>& c, SdlRenderer& s
     clipKnown = true;
 }
 
+bool SdlRenderer::Impl::isOpaqueCopy(const Prim& p) const {
+    return !p.geometry && p.tex && p.blend == BlendMode::Opaque && !p.clip && p.angle == 0;
+}
+
+bool SdlRenderer::Impl::coversWidth(const Prim& p, float x0, float x1) {
+    return p.dst.x <= x0 && p.dst.x + p.dst.w >= x1;
+}
+
+// The frame's draws are held until it ends (or something needs its pixels): when opaque upright
+// copies among them cover the design area, every pixel's colour comes from them or what is
+// drawn over them, and the clear is skipped. Then the held draws go out in order.
+void SdlRenderer::Impl::settleClear(SdlRenderer& self) {
+    if (!clearPending) return;
+    clearPending = false;
+    std::vector<std::pair<float, float>> bands;
+    for (const Prim& p : leading)
+        if (isOpaqueCopy(p) && coversWidth(p, vx, vx + vw)) bands.emplace_back(p.dst.y, p.dst.y + p.dst.h);
+    std::sort(bands.begin(), bands.end());
+    float reached = vy;
+    for (const auto& [top, bottom] : bands) {
+        if (top > reached) break;
+        reached = std::max(reached, bottom);
+    }
+    if (reached < vy + vh) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
+        SDL_RenderSetClipRect(r, nullptr);
+        clipKnown = false;
+        SDL_RenderFillRect(r, &viewportClip);
+    }
+    std::vector<Prim> held;
+    held.swap(leading);
+    for (const Prim& p : held) exec(p, self);
+}
+
 void SdlRenderer::Impl::flush(SdlRenderer& self) {
+    settleClear(self);
     if (batch.empty()) return;
     setClip(batchClip, self);
     if (batchTex) {
         SDL_SetTextureBlendMode(batchTex, toSdl(batchBlend));
         SDL_SetTextureColorMod(batchTex, 255, 255, 255);
         SDL_SetTextureAlphaMod(batchTex, 255);
+        stateTex = nullptr;
     } else {
         SDL_SetRenderDrawBlendMode(r, toSdl(batchBlend));
     }
@@ -43,6 +80,10 @@ bool SdlRenderer::Impl::sameClip(const std::optional<SDL_Rect>& a, const std::op
 }
 
 void SdlRenderer::Impl::exec(const Prim& p, SdlRenderer& self) {
+    if (clearPending) {
+        leading.push_back(p);
+        return;
+    }
     if (p.geometry) {
         if (!batch.empty() && (batchTex != p.tex || batchBlend != p.blend || !sameClip(batchClip, p.clip)))
             flush(self);
@@ -59,9 +100,15 @@ void SdlRenderer::Impl::exec(const Prim& p, SdlRenderer& self) {
         SDL_SetRenderDrawColor(r, p.mod.r, p.mod.g, p.mod.b, p.mod.a);
         SDL_RenderFillRectF(r, &p.dst);
     } else {
-        SDL_SetTextureBlendMode(p.tex, toSdl(p.blend));
-        SDL_SetTextureColorMod(p.tex, p.mod.r, p.mod.g, p.mod.b);
-        SDL_SetTextureAlphaMod(p.tex, p.mod.a);
+        if (p.tex != stateTex || p.blend != stateBlend || p.mod.r != stateMod.r || p.mod.g != stateMod.g ||
+            p.mod.b != stateMod.b || p.mod.a != stateMod.a) {
+            SDL_SetTextureBlendMode(p.tex, toSdl(p.blend));
+            SDL_SetTextureColorMod(p.tex, p.mod.r, p.mod.g, p.mod.b);
+            SDL_SetTextureAlphaMod(p.tex, p.mod.a);
+            stateTex = p.tex;
+            stateBlend = p.blend;
+            stateMod = p.mod;
+        }
         if (p.angle == 0 && p.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r, p.tex, &p.src, &p.dst);
         else
@@ -75,6 +122,10 @@ void SdlRenderer::Impl::emit(Prim&& p, SdlRenderer& self) {
     if (!clips.empty()) {
         ClipFrame& f = clips.back();
         (f.content ? f.body : f.stencil).push_back(std::move(p));
+        return;
+    }
+    if (clearPending) {
+        leading.push_back(std::move(p));
         return;
     }
     exec(p, self);
