@@ -61,8 +61,9 @@ void expectSubset(const rapidjson::Value& expected, const rapidjson::Value& actu
 void expectCheckpointed(const std::string& recording, int frames, const std::string& name)
 {
     EXPECT_EQ(recording.rfind("version 2\n", 0), 0u) << name << " is not a recording";
-    const std::string last = "\n" + std::to_string(frames / 60 * 60 - 1) + " check ";
-    EXPECT_NE(recording.find(last), std::string::npos) << name << " has no checkpoint at" << last;
+    const std::string lastFrame = std::to_string(frames / 60 * 60 - 1);
+    EXPECT_NE(recording.find("\n" + lastFrame + " check "), std::string::npos)
+        << name << " has no checkpoint after frame " << lastFrame;
 }
 
 struct ReplayCase {
