@@ -1,6 +1,8 @@
-// A seeded battle must end in the same state in every build: these runs replay one and compare
-// the dumped state with the one committed beside its script. After a deliberate change to the
-// battle, its tables or its pictures, rerun a case with --dump-state and copy the listed fields.
+// A seeded battle must go the same way in every build: these runs replay the committed
+// recordings, whose checkpoints name the first second that went another way, and compare the
+// dumped end state with the one committed beside them. After a deliberate change to the battle,
+// its tables or its pictures, record a case again (--replay FILE --record NEW with its --frames,
+// --autoplay and profile), keep its comment lines, and copy the listed fields from --dump-state.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -54,29 +57,50 @@ void expectSubset(const rapidjson::Value& expected, const rapidjson::Value& actu
     }
 }
 
+// The recording must carry its version and a checkpoint for every second it is played.
+void expectCheckpointed(const std::string& recording, int frames, const std::string& name)
+{
+    EXPECT_EQ(recording.rfind("version 2\n", 0), 0u) << name << " is not a recording";
+    const std::string lastFrame = std::to_string(frames / 60 * 60 - 1);
+    EXPECT_NE(recording.find("\n" + lastFrame + " check "), std::string::npos)
+        << name << " has no checkpoint after frame " << lastFrame;
+}
+
 struct ReplayCase {
+    const char* recording;     // in tests/replays, with its seed and scene
     const char* expectedFile;  // in tests/replays
-    std::vector<std::string> args;
+    int frames;
+    bool autoplay;
+    const char* profile;  // in tests/replays, the starting profile, or null for a new one
 };
 
-TEST(ReplayedBattle, EndsInTheCommittedState)
+TEST(ReplayedBattle, EndsInTheCommittedStateByWayOfEveryCheckpoint)
 {
     const std::string replays = SKYREND_REPLAYS;
     const ReplayCase cases[] = {
         // A finger drags the plane in sweeps until it is shot down: the end of a battle.
-        {"battle_drag_seed7.expected.json",
-         {"--seed", "7", "--frames", "2700", "--replay", replays + "/battle_drag_seed7.txt"}},
+        {"battle_drag_seed7.txt", "battle_drag_seed7.expected.json", 2700, false, nullptr},
         // The bot flies a minute of stage 0: every kind of wave short of the boss.
-        {"battle_autoplay_seed3.expected.json", {"--autoplay", "--seed", "3", "--frames", "3600"}},
+        {"battle_autoplay_seed3.txt", "battle_autoplay_seed3.expected.json", 3600, true, nullptr},
+        // The bot with items in hand: every power-up, the HUD's nuke and sprint, a revive through
+        // the panel's button, and a boss kill.
+        {"boss_items_seed25.txt", "boss_items_seed25.expected.json", 4500, true, "boss_items_seed25.profile.json"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.expectedFile);
+        SCOPED_TRACE(c.recording);
+        expectCheckpointed(readFile(replays + "/" + c.recording), c.frames, c.recording);
         skytest::ScratchDir dir;
-        std::vector<std::string> args = {"--headless", "--no-render", "--scene", "battle",
-                                         "--profile-dir", dir.path("profile"), "--dump-state", "state.json"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::filesystem::create_directories(dir.path("profile"));
+        if (c.profile)
+            dir.write("profile/profile.json", readFile(replays + "/" + c.profile));
+        std::vector<std::string> args = {"--headless", "--no-render", "--profile-dir", dir.path("profile"),
+                                         "--replay", replays + "/" + c.recording, "--frames",
+                                         std::to_string(c.frames), "--dump-state", "state.json"};
+        if (c.autoplay)
+            args.push_back("--autoplay");
         auto run = skytest::runSkyrend(dir, args);
-        ASSERT_EQ(run.status, 0) << run.err;
+        // A desync names the checkpoint after which the game first went another way.
+        EXPECT_EQ(run.status, 0) << run.err;
 
         rapidjson::Document expected, actual;
         expected.Parse<rapidjson::kParseFullPrecisionFlag>(readFile(replays + "/" + c.expectedFile).c_str());
@@ -94,19 +118,22 @@ TEST(ReplayedBattle, ShakenFingersLeaveThePlaneShownWithAFiniteBank)
 {
     const std::string replays = SKYREND_REPLAYS;
     const struct {
-        const char* script;  // in tests/replays
-        std::vector<std::string> args;
+        const char* recording;  // in tests/replays, with its seed and scene
+        int frames;
+        bool autoplay;
     } cases[] = {
-        {"bank_shake_seed1.txt", {"--seed", "1", "--frames", "402"}},
-        {"monkey_autoplay_seed2.txt", {"--seed", "2", "--autoplay", "--frames", "420"}},
+        {"bank_shake_seed1.txt", 402, false},
+        {"monkey_autoplay_seed2.txt", 420, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.recording);
+        expectCheckpointed(readFile(replays + "/" + c.recording), c.frames, c.recording);
         skytest::ScratchDir dir;
-        std::vector<std::string> args = {"--headless", "--no-render", "--scene", "battle", "--profile-dir",
-                                         dir.path("profile"), "--dump-state", "state.json", "--replay",
-                                         replays + "/" + c.script};
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> args = {"--headless", "--no-render", "--profile-dir", dir.path("profile"),
+                                         "--dump-state", "state.json", "--replay", replays + "/" + c.recording,
+                                         "--frames", std::to_string(c.frames)};
+        if (c.autoplay)
+            args.push_back("--autoplay");
         auto run = skytest::runSkyrend(dir, args);
         ASSERT_EQ(run.status, 0) << run.err;
         rapidjson::Document state;
@@ -153,8 +180,9 @@ TEST(ReplayedBattle, TheBackKeyChangesNothingInABattle)
 
 namespace {
 
-// A battle replayed once more with --record comes out as a recording with checkpoints: played
-// back, it ends where the script did, and a changed line is caught at the first checkpoint after it.
+// A script without a version line (the format before recordings) still plays, and replayed with
+// --record it comes out as a recording with checkpoints: played back, it ends where the script
+// did, and a changed line is caught at the first checkpoint after it.
 TEST(ReplayedBattle, ARecordingsCheckpointsNameTheFirstSecondThatWentAnotherWay)
 {
     const std::string replays = SKYREND_REPLAYS;
@@ -166,7 +194,17 @@ TEST(ReplayedBattle, ARecordingsCheckpointsNameTheFirstSecondThatWentAnotherWay)
         std::filesystem::remove_all(args[7]);
         return skytest::runSkyrend(dir, args);
     };
-    auto script = run(replays + "/battle_drag_seed7.txt",
+    // The drag's touches alone, as a hand-written script of old would hold them.
+    std::istringstream committed(readFile(replays + "/battle_drag_seed7.txt"));
+    std::string oldFormat;
+    for (std::string line; std::getline(committed, line);) {
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) &&
+            line.find(" check ") == std::string::npos)
+            oldFormat += line + "\n";
+    }
+    ASSERT_NE(oldFormat.find("150 down "), std::string::npos) << oldFormat;
+    dir.write("script.txt", oldFormat);
+    auto script = run(dir.path("script.txt"),
                       {"--scene", "battle", "--seed", "7", "--record", "rec.txt", "--dump-state", "script.json"});
     ASSERT_EQ(script.status, 0) << script.err;
     const std::string rec = dir.read("rec.txt");
