@@ -55,6 +55,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     // Only a missing picture has no size to check frames against; one still decoding has its own.
     const bool sizeless = texture == Texture2D::placeholder();
     const float texW = float(texture->getPixelsWide()), texH = float(texture->getPixelsHigh());
+    int outside = 0;
     for (const auto& f : atlas->frames) {
         if (sizeless) {
             frames_[f.name] = SpriteFrame::createWithTexture(texture, Rect(0, 0, texW, texH), f.name);
@@ -62,12 +63,15 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
         }
         // A frame that does not lie in its texture is left out: its sprites show the placeholder.
         if (f.rect.getMaxX() > texW || f.rect.getMaxY() > texH) {
-            SKY_LOGE("atlas %s: frame %s lies outside its %dx%d texture", plist.c_str(), f.name.c_str(),
-                     texture->getPixelsWide(), texture->getPixelsHigh());
+            // One line names the first; a texture that is all wrong must not flood the log.
+            if (outside++ == 0)
+                SKY_LOGE("atlas %s: frame %s lies outside its %dx%d texture", plist.c_str(), f.name.c_str(),
+                         texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }
         frames_[f.name] = SpriteFrame::createPacked(texture, f.rect, f.rotated, f.offset, f.sourceSize, f.name);
     }
+    if (outside > 1) SKY_LOGE("atlas %s: %d more frames lie outside its texture", plist.c_str(), outside - 1);
     loadedFiles_.insert(plist);
     return true;
 }
