@@ -150,8 +150,11 @@ TEST_F(ScreenLayout, PanelWordsKeepClearOfButtonsAndIcons) {
     const auto all = shown();
     const Box word = region(all, c.picture, c.region);
     for (const char* frame : c.clearOf)
-      for (const auto& s : all)
-        if (s.frame == frame) EXPECT_FALSE(overlap(word, s.box)) << c.region << " " << word << " runs into " << frame << " " << s.box;
+      for (const auto& s : all) {
+        if (s.frame == frame) {
+          EXPECT_FALSE(overlap(word, s.box)) << c.region << " " << word << " runs into " << frame << " " << s.box;
+        }
+      }
   }
 }
 
