@@ -76,8 +76,10 @@ std::vector<ReplayEvent> makeInput(unsigned seed, int frames)
             float x = uniform(kMinX, kMaxX), y = uniform(kMinY, kMaxY);
             add(f, ReplayEvent::Type::Down, x, y);
             float reach = between(0, 2) == 0 ? 600.f : 40.f;
+            // A fast screen reports several moves a frame.
+            int perFrame = between(0, 2) == 0 ? between(2, 6) : 1;
             for (int n = between(3, 90); n > 0 && f < frames; --n) {
-                f += between(0, 3) == 0 ? 0 : 1;
+                f += n % perFrame == 0 ? 1 : 0;
                 x += uniform(-reach, reach);
                 y += uniform(-reach, reach);
                 add(f, ReplayEvent::Type::Move, x, y);
