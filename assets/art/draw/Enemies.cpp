@@ -341,7 +341,9 @@ void addEnemies(artgen::Catalog& c) {
   };
   auto add = [&](const Spec& s, bool boss) {
     if (const auto it = others.find(s.id); it != others.end()) {
-      const auto [draw, design] = it->second;
+      // Copies, not a structured binding: clang 14 cannot capture one.
+      const Draw draw = it->second.first;
+      const Design design = it->second.second;
       c.file("role/" + std::to_string(s.id) + ".png", s.w, s.h,
              [draw, design](cairo_t* cr, double w, double h) { draw(cr, w, h, design); });
       return;
