@@ -21,6 +21,7 @@
 #include "HelloWorld.h"
 #include "VexData.h"
 #include "engine/Sky.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/platform/AppRunner.h"
 #include "engine/platform/Autoplay.h"
 
@@ -123,6 +124,10 @@ void BM_SoakBot(benchmark::State& state)
     for (auto _ : state) {
         sky::AutoplayHook bot = sky::getAutoplayHook();
         sky::setAutoplayHook([&](int frame) {
+            // The headless host records every sound request for its tests, a list that grows
+            // all game long; the soak measures the game, which plays into a device.
+            if (frame == 0)
+                sky::AudioEngine::getInstance()->useNullBackend();
             if (frame % kFramesPerMinute == 0) {
                 int minute = frame / kFramesPerMinute;
                 if (minute == warmUpMinutes)
