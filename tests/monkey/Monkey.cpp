@@ -5,8 +5,8 @@
 //
 //   skyrend_monkey --seed N --frames F [--scene NAME] [--no-render]
 //
-// The input is written to monkey-<scene>-<seed>/input.txt first, so a failing seed can be
-// replayed by the plain binary with the command printed on failure.
+// The input is written to monkey-<scene>-<seed>/input.txt first; a failing seed reruns exactly
+// with the same arguments, or in the plain binary with the command printed on failure.
 
 #include <cxxabi.h>
 
@@ -187,9 +187,10 @@ int main(int argc, char** argv)
         args.insert(args.end(), {"--scene", o.scene});
     if (o.noRender)
         args.push_back("--no-render");
+    // The plain binary replays it from a profile folder of its own; the monkey's is not fresh.
     std::string repro;
     for (const auto& a : args)
-        repro += (repro.empty() ? "" : " ") + a;
+        repro += (repro.empty() ? "" : " ") + (a == name + "/profile" ? name + "/replay-profile" : a);
     // The hook runs only under --autoplay; here it stands in for the game's bot (the plane is
     // flown by the random input) to time the frames and look at the state between them.
     args.insert(args.begin() + 2, "--autoplay");
