@@ -108,11 +108,11 @@ void BM_SoakBot(benchmark::State& state)
         return;
     }
     sky::setLogSink([](sky::LogPriority, const std::string&, const std::string&) {});
-    sky::setDefaultResourceRoot(SKYREND_BENCH_RESOURCES);
 
     const int frames = (warmUpMinutes + measuredMinutes) * kFramesPerMinute;
     std::vector<std::string> args = {"skyrend", "--headless", "--autoplay", "--scene", "battle", "--seed", "5",
-                                     "--frames", std::to_string(frames), "--profile-dir", profile};
+                                     "--frames", std::to_string(frames), "--profile-dir", profile,
+                                     "--resources", SKYREND_BENCH_RESOURCES};
     if (noRender)
         args.push_back("--no-render");
     std::vector<char*> argv;

@@ -191,6 +191,10 @@ int main(int argc, char** argv)
     std::string repro;
     for (const auto& a : args)
         repro += (repro.empty() ? "" : " ") + (a == name + "/profile" ? name + "/replay-profile" : a);
+#ifdef SKYREND_MONKEY_RESOURCES
+    // In-process the program folder is the test's, so the build's Resources are named outright.
+    args.insert(args.end(), {"--resources", SKYREND_MONKEY_RESOURCES});
+#endif
     // The hook runs only under --autoplay; here it stands in for the game's bot (the plane is
     // flown by the random input) to time the frames and look at the state between them.
     args.insert(args.begin() + 2, "--autoplay");
@@ -228,9 +232,6 @@ int main(int argc, char** argv)
         }
     });
 
-#ifdef SKYREND_MONKEY_RESOURCES
-    sky::setDefaultResourceRoot(SKYREND_MONKEY_RESOURCES);
-#endif
     std::vector<char*> argvOut;
     for (auto& a : args)
         argvOut.push_back(a.data());
