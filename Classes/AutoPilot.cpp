@@ -1,6 +1,7 @@
 #include "AutoPilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -42,6 +43,22 @@ T* findNode(sky::Node* node, Accept accept) {
 
 sky::Scene* runningScene() { return sky::Director::getInstance()->getRunningScene(); }
 
+// The first child of `parent` of type T (the panels the bot answers sit right under a known
+// parent, so no walk of the whole tree is needed every frame).
+template <class T, class Accept>
+T* childOf(sky::Node* parent, Accept accept) {
+    if (!parent) return nullptr;
+    for (sky::Node* child : parent->getChildren())
+        if (auto* hit = dynamic_cast<T*>(child); hit && accept(hit)) return hit;
+    return nullptr;
+}
+
+// The battle HUD: the gift panel and the item buttons live under it.
+sky::Node* battleHud(sky::Scene* scene) {
+    sky::Node* root = scene ? scene->getChildByTag(100) : nullptr;
+    return root ? root->getChildByTag(998) : nullptr;
+}
+
 // Taps the first button under `node` as a player would: where it is drawn.
 bool tapButtonIn(sky::Node* node) {
     sky::MenuItem* item = findNode<sky::MenuItem>(node, [](sky::MenuItem* i) { return i->isVisible(); });
@@ -63,14 +80,17 @@ struct Threat {
     float reach;
 };
 
-// Closest approach of pos + vel * t (0 <= t <= horizon) to `point`, with the time it happens.
-float closest(const Threat& threat, sky::Vec2 point, float horizon, float& when) {
+// Closest approach of pos + vel * t (0 <= t <= horizon) to `point`, with the time it happens,
+// or -1 when it is certainly no nearer than `beyond` (which spares the square root).
+float closest(const Threat& threat, sky::Vec2 point, float horizon, float beyond, float& when) {
     const sky::Vec2 rel = point - threat.pos;
     const float speed2 = threat.vel.x * threat.vel.x + threat.vel.y * threat.vel.y;
     float t = 0.0f;
     if (speed2 > 1e-6f) t = std::clamp((rel.x * threat.vel.x + rel.y * threat.vel.y) / speed2, 0.0f, horizon);
     when = t;
-    return point.distance(threat.pos + threat.vel * t);
+    const sky::Vec2 nearest = threat.pos + threat.vel * t;
+    if (point.distanceSquared(nearest) > beyond * beyond * 1.001f) return -1.0f;
+    return point.distance(nearest);
 }
 
 void gatherThreats(const Player& player, std::vector<Threat>& out) {
@@ -99,9 +119,9 @@ float danger(const std::vector<Threat>& threats, sky::Vec2 point, float horizon)
     float total = 0.0f;
     for (const Threat& threat : threats) {
         float when = 0.0f;
-        const float d = closest(threat, point, horizon, when);
         const float safe = threat.reach + kSafety;
-        if (d >= safe) continue;
+        const float d = closest(threat, point, horizon, safe, when);
+        if (d < 0.0f || d >= safe) continue;
         // Sooner and deeper is worse; an actual overlap outweighs any reward.
         const float depth = (safe - d) / safe;
         const float urgency = 1.0f / (0.15f + when);
@@ -110,49 +130,76 @@ float danger(const std::vector<Threat>& threats, sky::Vec2 point, float horizon)
     return total;
 }
 
+// What a frame's choice looks at, gathered once: every candidate point is judged against it.
+struct Field {
+    std::vector<Threat> threats;
+    std::vector<sky::Vec2> pickups;  // low enough to be worth chasing
+    std::vector<sky::Vec2> targets;  // live craft in reach of the guns
+    std::vector<sky::Vec2> meteors;
+    bool warning = false;  // a meteorite lane's band is showing
+    float warningX = 0.0f;
+    float warningWeight = 0.0f;
+    float halfLane = 0.0f;
+    float clearance = 0.0f;
+};
+
+void gatherField(const Player& player, Field& field) {
+    gatherThreats(player, field.threats);
+    ControllerManager* manager = ControllerManager::getInstance();
+    for (sky::Node* node : manager->m_ItemController.m_Items)
+        if (node->getPositionY() <= kCeilingY + 100.0f) field.pickups.push_back(node->getPosition());  // the rest fall to the bot anyway
+    const float hitLine = manager->m_HitLineY;
+    for (AirCraft* craft : EnemyController::enemies)
+        if (craft->alive() && craft->getPositionY() <= hitLine) field.targets.push_back(craft->getPosition());
+    const YunShiController* meteors = manager->m_pYunShiController;
+    if (!meteors) return;
+    field.halfLane = sky::Director::getInstance()->getVisibleSize().width / 10.0f;
+    // The meteorite's box against the plane's own (a point for a plane without a content size).
+    field.clearance = field.halfLane + player.getBoundingBox().size.width * 0.5f + 24.0f;
+    if (!meteors->m_Drops.empty()) {
+        const YunShiDropData& head = meteors->m_Drops.front();
+        if (head.m_IsShown && head.m_WarnTime > 0.0f) {
+            field.warning = true;
+            field.warningX = YunShiController::laneX(head.m_Lane);
+            field.warningWeight = 1500.0f / (0.3f + head.m_WarnTime);
+        }
+    }
+    for (sky::Node* meteor : meteors->m_Items) field.meteors.push_back(meteor->getPosition());
+}
+
 // Meteorite lanes: a lane whose warning band shows, or with a meteorite still above the plane,
 // is no place to be. A meteorite kills whatever its box touches, protected or not.
-float laneDanger(const Player& player, sky::Vec2 point) {
-    const YunShiController* meteors = ControllerManager::getInstance()->m_pYunShiController;
-    if (!meteors) return 0.0f;
-    const float halfLane = sky::Director::getInstance()->getVisibleSize().width / 10.0f;
-    // The meteorite's box against the plane's own (a point for a plane without a content size).
-    const float clearance = halfLane + player.getBoundingBox().size.width * 0.5f + 24.0f;
+float laneDanger(const Field& field, sky::Vec2 point) {
+    if (field.clearance == 0.0f) return 0.0f;
     float total = 0.0f;
     auto column = [&](float x, float weight) {
         const float dx = std::fabs(point.x - x);
-        if (dx < clearance) total += weight * (1.0f - dx / clearance) + weight * 0.5f;
+        if (dx < field.clearance) total += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
     };
-    if (!meteors->m_Drops.empty()) {
-        const YunShiDropData& head = meteors->m_Drops.front();
-        if (head.m_IsShown && head.m_WarnTime > 0.0f)
-            column(YunShiController::laneX(head.m_Lane), 1500.0f / (0.3f + head.m_WarnTime));
-    }
-    for (sky::Node* meteor : meteors->m_Items) {
-        if (meteor->getPositionY() + halfLane < point.y - 60.0f) continue;  // already past
-        column(meteor->getPositionX(), 8000.0f);
+    if (field.warning) column(field.warningX, field.warningWeight);
+    for (const sky::Vec2& meteor : field.meteors) {
+        if (meteor.y + field.halfLane < point.y - 60.0f) continue;  // already past
+        column(meteor.x, 8000.0f);
     }
     return total;
 }
 
-float reward(sky::Vec2 point) {
+float reward(const Field& field, sky::Vec2 point) {
     float total = 0.0f;
     float pickups = 0.0f;
-    for (sky::Node* node : ControllerManager::getInstance()->m_ItemController.m_Items) {
-        if (node->getPositionY() > kCeilingY + 100.0f) continue;  // they fall to the bot anyway
-        const float d = node->getPosition().distance(point);
+    for (const sky::Vec2& pickup : field.pickups) {
+        const float d = pickup.distance(point);
         if (d < 400.0f) pickups += 3.0f * (1.0f - d / 400.0f);
     }
     total += std::min(pickups, 6.0f);
     // Line up under the lowest craft in reach of the guns.
-    const float hitLine = ControllerManager::getInstance()->m_HitLineY;
     float best = 1e9f;
     float aimX = 0.0f;
-    for (AirCraft* craft : EnemyController::enemies) {
-        if (!craft->alive() || craft->getPositionY() > hitLine || craft->getPositionY() < point.y + 120.0f) continue;
-        if (craft->getPositionY() < best) {
-            best = craft->getPositionY();
-            aimX = craft->getPositionX();
+    for (const sky::Vec2& craft : field.targets) {
+        if (craft.y < point.y + 120.0f) continue;
+        if (craft.y < best) {
+            best = craft.y;
+            aimX = craft.x;
         }
     }
     if (best < 1e9f) total += 3.0f * std::max(0.0f, 1.0f - std::fabs(point.x - aimX) / 200.0f);
@@ -168,19 +215,27 @@ float reward(sky::Vec2 point) {
 }  // namespace
 
 sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading, float* bestScoreOut) {
-    std::vector<Threat> threats;
-    gatherThreats(player, threats);
+    Field field;
+    gatherField(player, field);
+    const std::vector<Threat>& threats = field.threats;
     const sky::Vec2 me = player.getPosition();
     const float reach = kMaxSpeed * lookAhead;
     sky::Vec2 best = me;
     float bestScore = -1e30f;
     constexpr int kDirections = 12;
+    static const std::array<sky::Vec2, kDirections> directions = [] {
+        std::array<sky::Vec2, kDirections> out{};
+        for (int i = 0; i < kDirections; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
+            out[static_cast<size_t>(i)] = sky::Vec2{std::cos(angle), std::sin(angle)};
+        }
+        return out;
+    }();
     const float rings[] = {0.0f, 0.35f, 1.0f, 2.5f};
     for (float ring : rings) {
         const int count = ring == 0.0f ? 1 : kDirections;
         for (int i = 0; i < count; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
-            sky::Vec2 point = me + sky::Vec2{std::cos(angle), std::sin(angle)} * (reach * ring);
+            sky::Vec2 point = me + directions[static_cast<size_t>(i)] * (reach * ring);
             point.x = std::clamp(point.x, -kBoxX, kBoxX);
             point.y = std::clamp(point.y, -kBoxY, kBoxY);
             // Danger is judged where the plane will be after getting there.
@@ -190,11 +245,11 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
             const float wayLength = way.length();
             const float stretch = std::min(wayLength, kMaxSpeed * 0.07f);
             const sky::Vec2 first = wayLength > 1.0f ? me + way * (stretch / wayLength) : me;
-            float score = reward(point) - danger(threats, point, kHorizon + travel);
+            float score = reward(field, point) - danger(threats, point, kHorizon + travel);
             // No way may cross under a meteorite: judge the worst spot along it.
-            float lanes = laneDanger(player, point);
+            float lanes = laneDanger(field, point);
             for (int k = 1; k < 4 && wayLength > 1.0f; ++k)
-                lanes = std::max(lanes, laneDanger(player, me + way * (static_cast<float>(k) / 4.0f)));
+                lanes = std::max(lanes, laneDanger(field, me + way * (static_cast<float>(k) / 4.0f)));
             score -= lanes;
             if (first != point) score -= danger(threats, first, kHorizon);
             // Keeping to the way it was going stops the bot dithering between two escapes.
@@ -216,14 +271,17 @@ void AutoPilot::release() {
 }
 
 void AutoPilot::step(float dt) {
-    if (FreeItemLayer* gift = findNode<FreeItemLayer>(runningScene(), [](FreeItemLayer*) { return true; })) {
+    sky::Scene* scene = runningScene();
+    auto any = [](FreeItemLayer*) { return true; };
+    FreeItemLayer* gift = childOf<FreeItemLayer>(battleHud(scene), any);
+    if (!gift) gift = childOf<FreeItemLayer>(scene, any);
+    if (gift) {
         release();
         tapButtonIn(gift);
         return;
     }
     // After the gift the item-button guide pauses the battle until its hole is tapped.
-    if (MaskingLayer* guide =
-            findNode<MaskingLayer>(runningScene(), [](MaskingLayer* g) { return g->getKind() == 2; })) {
+    if (MaskingLayer* guide = childOf<MaskingLayer>(scene, [](MaskingLayer* g) { return g->getKind() == 2; })) {
         release();
         const sky::Rect hole = guide->getTouchArea();
         const sky::Vec2 at{hole.getMidX(), hole.getMidY()};
@@ -256,7 +314,7 @@ void AutoPilot::step(float dt) {
     const sky::Vec2 target = chooseTarget(*player, 0.12f, m_Heading, &bestScore);
     // Cornered: a nuke clears the shots and the small craft, a sprint makes the plane untouchable.
     if (bestScore < kPanicScore && m_ItemCooldown <= 0.0f && !data->m_IsChongCi) {
-        UseItemLayer* button = findNode<UseItemLayer>(runningScene(), [](UseItemLayer* b) {
+        UseItemLayer* button = findNode<UseItemLayer>(battleHud(scene), [](UseItemLayer* b) {
             return (b->getItemType() == ItemHeDan || b->getItemType() == ItemChongCi) &&
                    UseItemLayer::OwnedCount(b->getItemType()) > 0;
         });

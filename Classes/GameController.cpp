@@ -2,6 +2,7 @@
 #include "GameInt.h"
 
 #include <cmath>
+#include <vector>
 
 #include "BigDude.h"
 #include "Boss.h"
@@ -19,17 +20,39 @@ constexpr float kMagnetRange = 250.0f;
 constexpr float kCollectRange = 50.0f;
 constexpr float kShrinkFloor = 50.0f;
 
+// Strictly closer than `reach`: a contact at exactly the sum of the radii is no hit.
 bool touches(sky::Vec2 a, sky::Vec2 b, float reach) {
-    return a.distance(b) < reach;
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy < reach * reach;
+}
+
+// Where the listed enemies are, by position in `enemies`: nothing moves during the bullet walk,
+// so the circle tests run over a flat array. A hole (or a craft gone meanwhile, which the walk
+// turns into a hole) is checked for only when a test touches.
+struct Target {
+    float x, y, r;
+};
+
+void gatherTargets(const sky::RefVector<AirCraft>& enemies, std::vector<Target>& out) {
+    out.clear();
+    for (size_t i = 0; i < enemies.size(); ++i) {
+        const AirCraft* e = enemies.at(i);
+        out.push_back(e ? Target{e->getPositionX(), e->getPositionY(), e->getRadius()} : Target{NAN, NAN, 0.0f});
+    }
 }
 
 void bulletPass(float dt, Player* player, bool invulnerable) {
     const float hitLine = ControllerManager::getInstance()->m_HitLineY;
     sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
-    // Index afresh on every step: a craft that dies may move itself out of `enemies`.
-    for (size_t b = 0; b < BulletController::bullets.size(); ++b) {
-        Bullet* bullet = BulletController::bullets.at(b);
-        if (bullet->getNeedDestory()) continue;
+    sky::RefVector<Bullet>& bullets = BulletController::bullets;
+    // A craft that dies may move itself out of `enemies`: its place stays a hole meanwhile.
+    sky::RefVector<AirCraft>::Walk walk(enemies);
+    static std::vector<Target> targets;
+    gatherTargets(enemies, targets);
+    for (size_t b = 0; b < bullets.size(); ++b) {
+        Bullet* bullet = bullets.at(b);
+        if (!bullet || bullet->getNeedDestory()) continue;
         const sky::Vec2 p = bullet->getPosition();
         if (!BulletBoundRect.containsPoint(p)) {
             bullet->setNeedDestory(true);
@@ -37,10 +60,14 @@ void bulletPass(float dt, Player* player, bool invulnerable) {
         }
         const sky::Vec2 step = bullet->getVector() * dt;
         if (bullet->getOwner() == Kind_PlayerSide) {
-            for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
-                if (i >= static_cast<int>(enemies.size())) continue;
-                AirCraft* enemy = enemies.at(static_cast<size_t>(i));
-                if (!touches(p, enemy->getPosition(), bullet->getRadius() + enemy->getRadius())) continue;
+            const float radius = bullet->getRadius();
+            // A craft that joined meanwhile is tested too, as the list would have it.
+            if (targets.size() != enemies.size()) gatherTargets(enemies, targets);
+            for (size_t i = targets.size(); i-- > 0;) {
+                const Target& t = targets[i];
+                if (!touches(p, sky::Vec2{t.x, t.y}, radius + t.r)) continue;
+                AirCraft* enemy = enemies.at(i);
+                if (!enemy) continue;
                 if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));
                 bullet->setNeedDestory(true);
             }
@@ -59,18 +86,20 @@ void enemyPass(float dt, Player* player, bool invulnerable) {
     const float flyDistance = data->GetConfigData_Float(45);
     const float ramDamage = data->GetConfigData_Float(4) * dt;
     sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
+    // Erasing (here or by a craft moving itself) leaves holes until the walk ends.
+    sky::RefVector<AirCraft>::Walk walk(enemies);
     for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(enemies.size())) continue;
-        sky::RefPtr<AirCraft> enemy(enemies.at(static_cast<size_t>(i)));
+        AirCraft* enemy = enemies.at(static_cast<size_t>(i));
+        if (!enemy) continue;
         if (!enemy->alive()) {
             EnemyController::erase(i, false);
             continue;
         }
         const int kind = enemy->getType();
         if (kind == Kind_BigDude) {
-            static_cast<BigDude*>(enemy.get())->update(dt, player);
+            static_cast<BigDude*>(enemy)->update(dt, player);
         } else if (kind == Kind_Boss) {
-            static_cast<Boss*>(enemy.get())->update(dt, player);
+            static_cast<Boss*>(enemy)->update(dt, player);
         } else {
             enemy->move(flyDistance, dt);
         }
@@ -84,9 +113,8 @@ void enemyPass(float dt, Player* player, bool invulnerable) {
         if (data->m_IsChongCi) {
             if (!enemy->alive()) continue;
             enemy->hurt(ramDamage);
-            // A dying craft may have moved itself to another list meanwhile.
-            if (!enemy->alive() && i < static_cast<int>(enemies.size()) && enemies.at(static_cast<size_t>(i)) == enemy.get())
-                EnemyController::erase(i, false);
+            // A craft that moved itself elsewhere as it died left a hole, which erase skips.
+            if (!enemy->alive()) EnemyController::erase(i, false);
         } else if (!invulnerable) {
             player->hurt(50.0f);
         }
@@ -148,20 +176,14 @@ bool stepPickup(ItemGold* item, float dt, Player* player, Collected& collected) 
 
 void pickupPass(float dt, Player* player, Collected& collected) {
     sky::RefVector<sky::Node>& items = ControllerManager::getInstance()->m_ItemController.m_Items;
-    for (size_t i = 0; i < items.size();) {
-        sky::RefPtr<sky::Node> node(items.at(i));
-        auto* item = dynamic_cast<ItemGold*>(node.get());
-        if (!item || !stepPickup(item, dt, player, collected)) {
-            ++i;
-            continue;
-        }
+    // An "UpdateMoney" observer may change the list: positions hold until the walk ends.
+    sky::RefVector<sky::Node>::Walk walk(items);
+    for (size_t i = 0; i < items.size(); ++i) {
+        sky::Node* node = items.at(i);
+        auto* item = dynamic_cast<ItemGold*>(node);
+        if (!item || !stepPickup(item, dt, player, collected)) continue;
         node->removeFromParentAndCleanup(true);
-        // An "UpdateMoney" observer could have changed the list: erase this pickup, wherever it is.
-        if (i < items.size() && items.at(i) == node.get()) {
-            items.erase(i);
-        } else {
-            items.eraseObject(node.get());
-        }
+        items.erase(i);
     }
 }
 
@@ -197,8 +219,9 @@ void GameController::update(float dt, Player* player) {
         invulnerable = player->getProtectTime() > 0.0f;
     }
 
-    // Bullets removed during the pass (a sprint ending clears them all) stay alive until its end.
-    const sky::RefVector<Bullet> keepBullets = BulletController::bullets;
+    // Bullets removed during the pass (a sprint ending clears them all) stay alive until its
+    // end, and their list is compacted once, when the walk closes.
+    sky::RefVector<Bullet>::Walk bulletWalk(BulletController::bullets);
 
     ControllerManager::getInstance()->update(dt, player);
     bulletPass(dt, player, invulnerable);

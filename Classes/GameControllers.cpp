@@ -58,10 +58,12 @@ void BulletController::reset() {
 }
 
 void BulletController::clear() {
-    // Emptied first, so a removal that reaches back into the list sees it already empty.
-    sky::RefVector<Bullet> old;
-    std::swap(old, bullets);
-    for (Bullet* bullet : old) bullet->removeFromParentAndCleanup(true);
+    // Emptied first, so a removal that reaches back into the list sees it already empty; a
+    // pass walking the list keeps the bullets alive until it ends.
+    sky::RefVector<Bullet>::Walk walk(bullets);
+    const std::vector<sky::Node*> gone(bullets.begin(), bullets.end());
+    bullets.clear();
+    sky::Node::removeFromParents(gone, true);
 }
 
 Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 velocity) {
@@ -85,16 +87,16 @@ Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 ve
 }
 
 void BulletController::ClearDieBullet() {
-    for (size_t i = 0; i < bullets.size();) {
+    // One compaction of the list (when the walk closes) and one of the layer's children.
+    sky::RefVector<Bullet>::Walk walk(bullets);
+    std::vector<sky::Node*> gone;
+    for (size_t i = 0; i < bullets.size(); ++i) {
         Bullet* bullet = bullets.at(i);
-        if (!bullet->getNeedDestory()) {
-            ++i;
-            continue;
-        }
-        sky::RefPtr<Bullet> keep(bullet);
+        if (!bullet || !bullet->getNeedDestory()) continue;
         bullets.erase(i);
-        bullet->removeFromParentAndCleanup(true);
+        gone.push_back(bullet);
     }
+    sky::Node::removeFromParents(gone, true);
 }
 
 // ---- EnemyController ----
@@ -141,17 +143,19 @@ void EnemyController::reset() {
 }
 
 void EnemyController::clear() {
+    sky::RefVector<AirCraft>::Walk walk(enemies);
     for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) erase(i, false);
 }
 
 void EnemyController::recycleShowCase() {
-    for (int i = static_cast<int>(showCaseEnemies.size()) - 1; i >= 0; --i) {
-        if (i >= static_cast<int>(showCaseEnemies.size())) continue;
-        sky::RefPtr<AirCraft> craft(showCaseEnemies.at(static_cast<size_t>(i)));
+    sky::RefVector<AirCraft>::Walk walk(showCaseEnemies);
+    for (size_t i = showCaseEnemies.size(); i-- > 0;) {
+        AirCraft* craft = showCaseEnemies.at(i);
+        if (!craft) continue;
         // Its entrance or death belonged to the old battle.
         craft->stopAllActions();
-        showCaseEnemies.erase(static_cast<size_t>(i));
-        recycle(craft.get());
+        showCaseEnemies.erase(i);
+        recycle(craft);
     }
 }
 
@@ -192,8 +196,10 @@ AirCraft* EnemyController::showCaseEnemy(int kind) {
 }
 
 void EnemyController::erase(int index, bool /*showCase*/) {
-    if (index < 0 || index >= static_cast<int>(enemies.size())) return;
+    if (index < 0) return;
+    // Out of range, or a hole left by a craft that moved itself while the list is walked.
     sky::RefPtr<AirCraft> craft(enemies.at(static_cast<size_t>(index)));
+    if (!craft) return;
     enemies.erase(static_cast<size_t>(index));
     recycle(craft.get());
 }
@@ -214,9 +220,10 @@ void BaseController::reset() {
 }
 
 void BaseController::clear() {
-    sky::RefVector<sky::Node> old;
-    std::swap(old, m_Items);
-    for (sky::Node* node : old) node->removeFromParentAndCleanup(true);
+    sky::RefVector<sky::Node>::Walk walk(m_Items);
+    const std::vector<sky::Node*> gone(m_Items.begin(), m_Items.end());
+    m_Items.clear();
+    sky::Node::removeFromParents(gone, true);
 }
 
 bool BaseController::AddItem(sky::Node* node) {
@@ -227,16 +234,15 @@ bool BaseController::AddItem(sky::Node* node) {
 }
 
 void BaseController::update(float /*dt*/, Player* /*player*/) {
-    for (size_t i = 0; i < m_Items.size();) {
+    sky::RefVector<sky::Node>::Walk walk(m_Items);
+    std::vector<sky::Node*> gone;
+    for (size_t i = 0; i < m_Items.size(); ++i) {
         sky::Node* node = m_Items.at(i);
-        if (EnemyBoundRect.containsPoint(node->getPosition())) {
-            ++i;
-            continue;
-        }
-        sky::RefPtr<sky::Node> keep(node);
-        node->removeFromParentAndCleanup(true);
+        if (!node || EnemyBoundRect.containsPoint(node->getPosition())) continue;
+        gone.push_back(node);
         m_Items.erase(i);
     }
+    sky::Node::removeFromParents(gone, true);
 }
 
 // ---- YunShiController ----
@@ -328,9 +334,11 @@ void YunShiController::update(float dt, Player* player) {
     BaseController::update(dt, player);
     const float fall = VexData::GetInstance()->GetConfigData_Float(2) * dt;
     const sky::Rect target = player->getBoundingBox();
-    // A hurt player may clear this list (its death ends the battle): walk a snapshot.
-    sky::RefVector<sky::Node> falling = m_Items;
-    for (sky::Node* meteorite : falling) {
+    // A hurt player may clear this list (its death ends the battle).
+    sky::RefVector<sky::Node>::Walk walk(m_Items);
+    for (size_t i = 0; i < m_Items.size(); ++i) {
+        sky::Node* meteorite = m_Items.at(i);
+        if (!meteorite) continue;
         meteorite->setPositionY(meteorite->getPositionY() - fall);
         if (!hitBox(meteorite).intersectsRect(target)) continue;
         if (player->getProtectTime() <= 0.0f) player->hurt(1e6f);
@@ -407,17 +415,20 @@ bool ControllerManager::UseHeDan(bool showNotice) {
     const int base = SaturateToInt(data->GetConfigData_Float(5));
     if (!data->m_Boss) {
         const float share = data->GetConfigData_Float(6);
-        // A hurt craft may drop pickups or move itself between lists: walk a snapshot.
-        sky::RefVector<AirCraft> targets = EnemyController::enemies;
-        for (AirCraft* craft : targets) {
-            if (!craft->alive()) continue;
+        // A hurt craft may drop pickups or move itself between lists.
+        sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
+        sky::RefVector<AirCraft>::Walk walk(enemies);
+        const size_t listed = enemies.size();  // craft that join meanwhile are not hit
+        for (size_t i = 0; i < listed; ++i) {
+            AirCraft* craft = enemies.at(i);
+            if (!craft || !craft->alive()) continue;
             int damage = base;
             if (craft->getHP() > 0) damage = SaturateToInt(static_cast<float>(damage) + craft->getHP() * share);
             craft->hurt(static_cast<float>(damage));
         }
-        for (int i = static_cast<int>(EnemyController::enemies.size()) - 1; i >= 0; --i) {
-            if (i >= static_cast<int>(EnemyController::enemies.size())) continue;
-            if (!EnemyController::enemies.at(static_cast<size_t>(i))->alive()) EnemyController::erase(i, false);
+        for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
+            AirCraft* craft = enemies.at(static_cast<size_t>(i));
+            if (craft && !craft->alive()) EnemyController::erase(i, false);
         }
     }
     Player* player = data->m_Player;

@@ -1,5 +1,6 @@
 // Per-frame cost of actions plus traversal for 2,000 nodes with 1,000 running actions, beside
-// the floor: a flat loop over plain arrays that computes the same world transforms.
+// the floor: a flat loop over plain arrays that computes the same world transforms as 2-D
+// affine maps (six floats: every node here is flat).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "engine/Sky.h"
 #include "engine/render/NullRenderer.h"
 
@@ -75,25 +77,34 @@ void BM_EngineFrame(benchmark::State& state) {
     Director::destroyInstance();
 }
 
+// x' = a x + c y + tx, y' = b x + d y + ty.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Affine operator*(const Affine& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
+                b * o.tx + d * o.ty + ty};
+    }
+};
+
 struct FlatNode {
     Params p;
     int parent;
     float ax, ay;  // anchor in points
     float dx, dy;  // velocity while animated
     float t;
-    sky::Mat4 local, world;
+    Affine local, world;
 };
 
-sky::Mat4 localOf(const FlatNode& n) {
+Affine localOf(const FlatNode& n) {
     float r = -n.p.rot * 3.14159265f / 180.f;
     float c = std::cos(r), s = std::sin(r);
-    sky::Mat4 m;
-    m.m[0] = c * n.p.scale;
-    m.m[1] = s * n.p.scale;
-    m.m[4] = -s * n.p.scale;
-    m.m[5] = c * n.p.scale;
-    m.m[12] = n.p.x - (m.m[0] * n.ax + m.m[4] * n.ay);
-    m.m[13] = n.p.y - (m.m[1] * n.ax + m.m[5] * n.ay);
+    Affine m;
+    m.a = c * n.p.scale;
+    m.b = s * n.p.scale;
+    m.c = -s * n.p.scale;
+    m.d = c * n.p.scale;
+    m.tx = n.p.x - (m.a * n.ax + m.c * n.ay);
+    m.ty = n.p.y - (m.b * n.ax + m.d * n.ay);
     return m;
 }
 
@@ -123,8 +134,8 @@ void BM_FlatFloor(benchmark::State& state) {
                 n.p.x += n.dx * (after - before);
                 n.p.y += n.dy * (after - before);
                 // Only the translation moves; rotation and scale stay as computed.
-                n.local.m[12] = n.p.x - (n.local.m[0] * n.ax + n.local.m[4] * n.ay);
-                n.local.m[13] = n.p.y - (n.local.m[1] * n.ax + n.local.m[5] * n.ay);
+                n.local.tx = n.p.x - (n.local.a * n.ax + n.local.c * n.ay);
+                n.local.ty = n.p.y - (n.local.b * n.ax + n.local.d * n.ay);
             }
             n.world = n.parent < 0 ? n.local : nodes[n.parent].world * n.local;
         }
@@ -137,29 +148,15 @@ void BM_FlatFloor(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatFloor)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) nsPerFrame[r.benchmark_name()] = r.GetAdjustedRealTime() * 1000.0;
-    }
-    std::map<std::string, double> nsPerFrame;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     sky::setLogSink([](sky::LogPriority, const std::string&, const std::string&) {});
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchratio::initialize(argc, argv, 9);
+    benchratio::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto engine = reporter.nsPerFrame.find("BM_EngineFrame");
-    auto floor = reporter.nsPerFrame.find("BM_FlatFloor");
-    if (engine == reporter.nsPerFrame.end() || floor == reporter.nsPerFrame.end()) return 0;
-    double e = engine->second / kNodes, f = floor->second / kNodes;
-    std::printf("engine: %.1f ns per node, floor: %.1f ns per node, ratio %.2f (target <= 2.00)\n", e, f, e / f);
+    benchratio::printPairs(reporter, {{"2,000 nodes, 1,000 actions, vs affine", "BM_EngineFrame", "BM_FlatFloor", 1.5}},
+                           "us");
     return 0;
 }

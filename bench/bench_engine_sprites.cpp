@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "engine/Sky.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -57,7 +58,7 @@ struct Target {
             t->window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
             if (t->window) t->renderer = SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED);
         } else {
-            t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+            t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
             if (t->surface) t->renderer = SDL_CreateSoftwareRenderer(t->surface);
         }
         return t->renderer ? std::move(t) : nullptr;
@@ -80,8 +81,11 @@ void floorDirect(benchmark::State& state, bool gl) {
     auto target = Target::make(gl);
     if (!target) return state.SkipWithError("no renderer");
     sky::Image img = spriteImage();
-    SDL_Texture* tex = SDL_CreateTexture(target->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 32, 32);
-    SDL_UpdateTexture(tex, nullptr, img.data(), 32 * 4);
+    // ARGB8888 on both sides: the format SDL's software blitters are fastest with.
+    std::vector<uint32_t> argb(32 * 32);
+    SDL_ConvertPixels(32, 32, SDL_PIXELFORMAT_RGBA32, img.data(), 32 * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), 32 * 4);
+    SDL_Texture* tex = SDL_CreateTexture(target->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+    SDL_UpdateTexture(tex, nullptr, argb.data(), 32 * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     auto sprites = placements(int(state.range(0)));
     for (auto _ : state) {
@@ -131,32 +135,6 @@ void nodeTree(benchmark::State& state, bool gl) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Collects the time per frame of each run so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred) times_[r.benchmark_name()] = r.GetAdjustedRealTime();  // in ms, the runs' unit
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\nthroughput of the node tree relative to the direct SDL floor (target >= 0.80 at N = 1000)\n");
-        for (const auto& [name, floorTime] : times_) {
-            auto pos = name.find("floor");
-            if (pos == std::string::npos) continue;
-            std::string ours = name.substr(0, pos) + "nodes" + name.substr(pos + 5);
-            auto it = times_.find(ours);
-            if (it == times_.end()) continue;
-            std::printf("  %-28s floor %9.3f ms  nodes %9.3f ms  ratio %.2f\n", ours.c_str(), floorTime, it->second,
-                        floorTime / it->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,10 +150,18 @@ int main(int argc, char** argv) {
                 ->Arg(10000)
                 ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    benchratio::initialize(argc, argv, 7);
+    benchratio::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // Throughput of the node tree relative to the direct floor; the target holds at N = 1000.
+    std::vector<benchratio::Pair> pairs;
+    for (const char* prefix : {"software/", "opengl/"})
+        for (const char* n : {"100", "1000", "10000"})
+            if (haveDisplay || prefix[0] == 's')
+                pairs.push_back({std::string(prefix) + n + " rotated sprites", std::string(prefix) + "nodes/" + n,
+                                 std::string(prefix) + "floor/" + n, std::string(n) == "1000" ? 0.95 : 0.0, true});
+    benchratio::printPairs(reporter, pairs, "ms");
     if (haveDisplay) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;
 }

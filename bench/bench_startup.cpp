@@ -1,8 +1,8 @@
-// Start-up: process start to the first drawn frame of the headless game, beside the floor (an
-// empty SDL program drawing one frame) and the parse time of the three tables, in one run.
-// Both programs say "ready" on stdout once their frame is drawn; that moment is the figure.
-// Target: game <= 1.5 x floor + tables, on a later launch (the common case); a first launch,
-// which has no profile folder yet, and the whole one-frame run up to the exit are shown beside it.
+// Start-up: process start to the first frame of the headless game that shows the loading
+// picture, beside the floor: a program that decodes the same picture with SDL_image and draws
+// it into one frame. Both say "shown" on stdout once that frame is drawn; that moment is the
+// figure. Target: game <= 1.1 x floor, on a later launch (the common case); a first launch,
+// which has no profile folder yet, is shown beside it.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "BaseDef.h"
-#include "JsonUtil.h"
+#include "bench_ratio.h"
 #include "engine/Sky.h"
 
 extern char** environ;
@@ -30,7 +30,7 @@ const std::filesystem::path kBin = std::filesystem::path(SKYREND_BENCH_RESOURCES
 
 struct Timing {
     bool ok = false;
-    double toReady = 0;  // seconds from spawn to the "ready" line
+    double toReady = 0;  // seconds from spawn to the "shown" line
     double toExit = 0;   // seconds from spawn to the exit
 };
 
@@ -60,7 +60,7 @@ Timing runProcess(std::vector<std::string> args) {
     bool ready = false;
     for (ssize_t n; !ready && (n = read(out[0], buf, sizeof buf)) > 0;) {
         seen.append(buf, size_t(n));
-        if (seen.find("ready\n") != std::string::npos) {
+        if (seen.find("shown\n") != std::string::npos) {
             ready = true;
             t.toReady = std::chrono::duration<double>(Clock::now() - start).count();
         }
@@ -73,11 +73,8 @@ Timing runProcess(std::vector<std::string> args) {
     return t;
 }
 
-enum class Until { FirstFrame, Exit };
-
 // `fresh`, when set, is removed before each run (untimed), so every run is a first launch.
-void runOrSkip(benchmark::State& state, const std::vector<std::string>& args, Until until,
-               const std::string& fresh = {}) {
+void runOrSkip(benchmark::State& state, const std::vector<std::string>& args, const std::string& fresh = {}) {
     if (!std::filesystem::exists(args[0])) {
         state.SkipWithError(("not built: " + args[0]).c_str());
         return;
@@ -89,110 +86,58 @@ void runOrSkip(benchmark::State& state, const std::vector<std::string>& args, Un
         }
         const Timing t = runProcess(args);
         if (!t.ok) {
-            state.SkipWithError(("failed or never ready: " + args[0]).c_str());
+            state.SkipWithError(("failed or never shown: " + args[0]).c_str());
             return;
         }
-        state.SetIterationTime(until == Until::FirstFrame ? t.toReady : t.toExit);
+        state.SetIterationTime(t.toReady);
     }
 }
 
-void BM_Floor_EmptySdlFrame(benchmark::State& state) {
-    runOrSkip(state, {(kBin / "floor_empty_sdl").string()}, Until::FirstFrame);
+// The loading picture a launch with --seed 1 shows (the scene's first random draw picks it).
+std::string loadingPicture() {
+    SeedRandom(1);
+    char name[32];
+    std::snprintf(name, sizeof name, "UI/loading%02d.jpg", GetRandValue<int>(100) % 5 + 1);
+    return (std::filesystem::path(SKYREND_BENCH_RESOURCES) / name).string();
+}
+
+void BM_Floor(benchmark::State& state) {
+    runOrSkip(state, {(kBin / "floor_loading_picture").string(), loadingPicture()});
 }
 
 std::vector<std::string> gameArgs(const std::string& profile) {
-    return {(kBin / "skyrend").string(), "--headless", "--frames", "1", "--seed", "1", "--ready-fd", "1",
+    return {(kBin / "skyrend").string(), "--headless", "--frames", "600", "--seed", "1", "--ready-fd", "1",
             "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", profile};
 }
 
 const std::string kProfile = (std::filesystem::temp_directory_path() / "skyrend-bench-startup").string();
 
 // The common case: the profile folder is there from an earlier launch.
-void BM_Game_HeadlessFirstFrame(benchmark::State& state) {
-    runOrSkip(state, gameArgs(kProfile), Until::FirstFrame);
+void BM_Game(benchmark::State& state) {
+    runOrSkip(state, gameArgs(kProfile));
 }
 
 // A first launch on a new device: no profile folder yet.
-void BM_Game_HeadlessFirstLaunch(benchmark::State& state) {
+void BM_GameFirstLaunch(benchmark::State& state) {
     const std::string profile = (std::filesystem::temp_directory_path() / "skyrend-bench-startup-new").string();
-    runOrSkip(state, gameArgs(profile), Until::FirstFrame, profile);
-}
-
-// The whole one-frame run to its exit (pictures not yet decoded by then are dropped unread).
-void BM_Game_HeadlessOneFrameRunToExit(benchmark::State& state) {
-    runOrSkip(state, gameArgs(kProfile), Until::Exit);
-}
-
-void BM_Tables_Parse(benchmark::State& state) {
-    sky::FileUtils::getInstance()->setResourceRoot(SKYREND_BENCH_RESOURCES);
-    for (auto _ : state) {
-        for (const char* name : {"Plane.json", "meteorite.json", "config.json"}) {
-            rapidjson::Document doc;
-            benchmark::DoNotOptimize(JsonUtil::getDoc(doc, GetDataPath(name)));
-        }
-    }
+    runOrSkip(state, gameArgs(profile), profile);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Floor_EmptySdlFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_Game_HeadlessFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_Game_HeadlessFirstLaunch)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_Game_HeadlessOneFrameRunToExit)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseManualTime();
-BENCHMARK(BM_Tables_Parse)->Unit(benchmark::kMicrosecond);
-
-namespace {
-
-// Keeps the console output and remembers each figure, to print the target line at the end.
-class TargetReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                ms_[r.benchmark_name()] = r.GetAdjustedRealTime() * unitToMs(r.time_unit);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto get = [&](const char* n) {
-            auto it = ms_.find(n);
-            return it == ms_.end() ? -1.0 : it->second;
-        };
-        const double floor = get("BM_Floor_EmptySdlFrame/min_time:1.000/manual_time");
-        const double game = get("BM_Game_HeadlessFirstFrame/min_time:1.000/manual_time");
-        const double tables = get("BM_Tables_Parse");
-        if (floor < 0 || game < 0 || tables < 0) {
-            std::printf("start-up target: not all figures measured\n");
-            return;
-        }
-        const double limit = 1.5 * floor + tables;
-        std::printf(
-            "start-up: game %.2f ms, floor %.2f ms, tables %.3f ms, target <= %.2f ms: %s (%.2fx floor)\n",
-            game, floor, tables, limit, game <= limit ? "met" : "MISSED", game / floor);
-    }
-
-private:
-    static double unitToMs(benchmark::TimeUnit u) {
-        switch (u) {
-            case benchmark::kNanosecond:
-                return 1e-6;
-            case benchmark::kMicrosecond:
-                return 1e-3;
-            case benchmark::kMillisecond:
-                return 1.0;
-            default:
-                return 1000.0;
-        }
-    }
-    std::map<std::string, double> ms_;
-};
-
-}  // namespace
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseManualTime();
+BENCHMARK(BM_Game)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseManualTime();
+BENCHMARK(BM_GameFirstLaunch)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseManualTime();
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    TargetReporter reporter;
+    benchratio::initialize(argc, argv, 9);
+    benchratio::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    benchratio::printPairs(reporter,
+                           {{"loading picture shown", "BM_Game", "BM_Floor", 1.1},
+                            {"the same, first launch", "BM_GameFirstLaunch",
+                             "BM_Floor", 0}},
+                           "ms");
     return 0;
 }

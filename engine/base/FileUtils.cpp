@@ -27,16 +27,26 @@ void FileUtils::destroyInstance() {
     g_instance = nullptr;
 }
 
-void FileUtils::setResourceRoot(const std::string& dir) { _root = dir; }
+void FileUtils::setResourceRoot(const std::string& dir) {
+    std::error_code ec;
+    fs::path root = dir.empty() ? fs::path() : fs::absolute(dir, ec);
+    std::lock_guard lock(_cacheLock);
+    _root = ec ? dir : root.lexically_normal().string();
+    _found.clear();
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return {};
     std::error_code ec;
     fs::path p(name);
     if (p.is_absolute()) return fs::is_regular_file(p, ec) ? name : std::string();
+    std::lock_guard lock(_cacheLock);
     if (_root.empty()) return {};
-    fs::path full = fs::path(_root) / p;
-    return fs::is_regular_file(full, ec) ? full.string() : std::string();
+    if (auto it = _found.find(name); it != _found.end()) return it->second;
+    std::string full = (fs::path(_root) / p).string();
+    if (!fs::is_regular_file(full, ec)) return {};
+    _found.emplace(name, full);
+    return full;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }

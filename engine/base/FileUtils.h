@@ -1,5 +1,7 @@
 #pragma once
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sky {
@@ -11,11 +13,13 @@ public:
     static FileUtils* getInstance();
     static void destroyInstance();
 
-    /// The folder holding the Resources tree; set by the host before the game starts.
+    /// The folder holding the Resources tree; set by the host before the game starts. A relative
+    /// folder is taken from the current directory now, so resolved paths never depend on it.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot() const { return _root; }
 
-    /// Full path of an existing file, or empty when it does not exist (no log line).
+    /// Full path of an existing file, or empty when it does not exist (no log line). Found
+    /// resource names are remembered until the resource root changes.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     /// Whole file; empty plus the line "file not found: <name>" when missing or unreadable.
@@ -29,6 +33,8 @@ public:
 
 private:
     std::string _root;
+    mutable std::mutex _cacheLock;  // lookups come from the decoding workers too
+    mutable std::unordered_map<std::string, std::string> _found;
 };
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -26,6 +27,31 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.f;
 
 Scheduler* scheduler() { return Director::getInstance()->getScheduler(); }
 ActionManager* actions() { return Director::getInstance()->getActionManager(); }
+
+// A map of x and y alone (no z, no perspective): what every node without a 3-D rotation has.
+// Compared as bits, so a -0 reads as "not known flat" and takes the full multiply.
+inline bool isAffine2D(const Mat4& t) {
+    const float* m = t.m;
+    const uint32_t zeros = std::bit_cast<uint32_t>(m[2]) | std::bit_cast<uint32_t>(m[3]) |
+                           std::bit_cast<uint32_t>(m[6]) | std::bit_cast<uint32_t>(m[7]) |
+                           std::bit_cast<uint32_t>(m[8]) | std::bit_cast<uint32_t>(m[9]) |
+                           std::bit_cast<uint32_t>(m[11]) | std::bit_cast<uint32_t>(m[14]);
+    return zeros == 0 && m[10] == 1.f && m[15] == 1.f;
+}
+
+// a * b for two such maps: the six products that are not 0 or 1, summed in the order the full
+// multiply sums them, so the result is the same to the bit.
+void multiplyAffine2D(const Mat4& a, const Mat4& b, Mat4& out) {
+    const float* p = a.m;
+    const float* l = b.m;
+    float* r = out.m;
+    r[0] = p[0] * l[0] + p[4] * l[1];
+    r[1] = p[1] * l[0] + p[5] * l[1];
+    r[4] = p[0] * l[4] + p[4] * l[5];
+    r[5] = p[1] * l[4] + p[5] * l[5];
+    r[12] = p[0] * l[12] + p[4] * l[13] + p[12];
+    r[13] = p[1] * l[12] + p[5] * l[13] + p[13];
+}
 
 }  // namespace
 
@@ -93,13 +119,31 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent) _parent->removeChild(this, cleanup);
 }
 
+void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
+    std::vector<RefPtr<Node>> parents;
+    for (Node* n : nodes) {
+        RefPtr<Node> keep(n);
+        Node* parent = n->_parent;
+        if (!parent) continue;
+        if (std::none_of(parents.begin(), parents.end(), [parent](const RefPtr<Node>& p) { return p.get() == parent; }))
+            parents.emplace_back(parent);
+        if (n->_running) n->onExit();
+        if (cleanup) n->cleanup();
+        if (n->_parent == parent) n->_parent = nullptr;  // else onExit moved it elsewhere
+    }
+    for (const RefPtr<Node>& p : parents) {
+        Node* parent = p.get();
+        parent->_children.eraseIf([parent](Node* c) { return c->_parent != parent; });
+    }
+}
+
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!_children.empty()) {
         Node* c = _children.back();
         if (c->_parent == this) {
             detachChild(c, cleanup);
         } else {
-            _children.popBack();
+            _children.eraseObject(c);
         }
     }
 }
@@ -130,11 +174,11 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() {
     if (!_reorderDirty) return;
-    _children.stableSort([](const Node* a, const Node* b) {
+    // Not while a hook walks the children (their places must hold); the next visit sorts.
+    _reorderDirty = !_children.stableSort([](const Node* a, const Node* b) {
         if (a->_localZOrder != b->_localZOrder) return a->_localZOrder < b->_localZOrder;
         return a->_orderOfArrival < b->_orderOfArrival;
     });
-    _reorderDirty = false;
 }
 
 // --- geometry ---
@@ -200,21 +244,32 @@ Color3B Node::getDisplayedColor() const {
 
 // --- lifecycle ---
 
+// The children there when a hook starts, each while it is still a child: an enter, exit or
+// clean-up hook may add or remove siblings. A child removed meanwhile leaves a hole (and stays
+// alive) until the walk ends; one added meanwhile is not visited.
+template <class Visit>
+void Node::forEachChildDuring(Visit visit) {
+    if (_children.empty()) return;
+    RefVector<Node>::Walk walk(_children);
+    const size_t n = _children.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Node* c = _children.at(i)) visit(c);
+}
+
 void Node::onEnter() {
     _running = true;
     resume();
-    // Snapshot: an enter hook may add or remove siblings.
-    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids)
+    forEachChildDuring([this](Node* c) {
         if (c->_parent == this && !c->_running) c->onEnter();
+    });
 }
 
 void Node::onExit() {
     pause();
     _running = false;
-    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids)
+    forEachChildDuring([this](Node* c) {
         if (c->_parent == this && c->_running) c->onExit();
+    });
 }
 
 void Node::cleanup() {
@@ -223,8 +278,7 @@ void Node::cleanup() {
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
     // A node removed for good hears no more notices, even while something still holds it.
     if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
-    std::vector<RefPtr<Node>> kids(_children.begin(), _children.end());
-    for (auto& c : kids) c->cleanup();
+    forEachChildDuring([](Node* c) { c->cleanup(); });
 }
 
 void Node::pause() {
@@ -239,11 +293,11 @@ void Node::resume() {
 
 // --- transforms ---
 
-const Mat4& Node::getNodeToParentTransform() const {
-    if (!_transformDirty) return _transform;
+const Mat4& Node::computeTransform() const {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = _ignoreAnchorForPosition ? _position + anchor : _position;
     bool rotated3D = _rotation.x != 0.f || _rotation.y != 0.f;
+    _flatLocal = !rotated3D;
     if (!rotated3D) {
         // The common case, written out: translate · rotate(-z) · scale · translate(-anchor).
         float r = -_rotation.z * kDegToRad;
@@ -329,17 +383,26 @@ void Node::draw(Renderer&, const Mat4&, uint32_t) {}
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
-    Mat4 world = parentTransform * getNodeToParentTransform();
-    uint32_t flags = parentFlags | (world.isPlanar() ? 0u : kDrawFlagProjected);
-    sortAllChildren();
+    const Mat4& local = getNodeToParentTransform();
+    Mat4 world;
+    uint32_t flags = parentFlags;
+    if (_flatLocal && isAffine2D(parentTransform)) {
+        multiplyAffine2D(parentTransform, local, world);
+    } else {
+        world = parentTransform * local;
+        if (!world.isPlanar()) flags |= kDrawFlagProjected;
+    }
+    if (_reorderDirty) sortAllChildren();
     size_t i = 0;
     for (; i < _children.size(); ++i) {
         Node* c = _children[i];
+        if (!c) continue;
         if (c->_localZOrder >= 0) break;
         c->visit(renderer, world, flags);
     }
     draw(renderer, world, flags);
-    for (; i < _children.size(); ++i) _children[i]->visit(renderer, world, flags);
+    for (; i < _children.size(); ++i)
+        if (Node* c = _children[i]) c->visit(renderer, world, flags);
 }
 
 // --- actions ---

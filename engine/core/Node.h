@@ -42,6 +42,9 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
     void removeFromParentAndCleanup(bool cleanup);
+    /// removeFromParentAndCleanup on each node, in order, with each parent's child list
+    /// compacted once at the end (many removals from one parent cost one pass, not one each).
+    static void removeFromParents(const std::vector<Node*>& nodes, bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     /// First child with the tag (draw order after a sort), or null.
@@ -130,7 +133,7 @@ public:
 
     // --- transforms ---
     /// Node space to parent space: translate(position) · rotate(z, y, x) · scale · translate(-anchor).
-    const Mat4& getNodeToParentTransform() const;
+    const Mat4& getNodeToParentTransform() const { return _transformDirty ? computeTransform() : _transform; }
     Mat4 getNodeToWorldTransform() const;
     Mat4 getWorldToNodeTransform() const;
     /// True when the node-to-world transform keeps the z = 0 plane (no perspective needed).
@@ -211,6 +214,9 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
+    const Mat4& computeTransform() const;
+    template <class Visit>
+    void forEachChildDuring(Visit visit);
     void detachChild(Node* child, bool cleanup);
 
     Node* _parent = nullptr;
@@ -229,6 +235,7 @@ private:
     bool _ignoreAnchorForPosition = false;
     mutable bool _transformDirty = true;
     mutable Mat4 _transform;
+    mutable bool _flatLocal = true;  // _transform maps x and y alone (no 3-D rotation)
 
     bool _visible = true;
     uint8_t _opacity = 255;

@@ -175,25 +175,32 @@ void FrameDriver::afterFrame(Renderer* renderer)
             addError("screenshot at frame " + std::to_string(frame_) + ": cannot write '" + shot.path + "'");
     }
     checkpoint();
+    // "shown" follows "ready" at the first drawn frame that left no picture out.
+    if (options_.readyFd && !shownAll_ && drew_ && renderer && renderer->picturesNotReady() == 0) {
+        if (frame_ == 0)
+            signalReady("ready\n");
+        signalReady("shown\n");
+        shownAll_ = true;
+    } else if (frame_ == 0 && options_.readyFd) {
+        signalReady("ready\n");
+    }
     if (frame_ == 0) {
-        if (options_.readyFd)
-            signalReady();
         if (TextureCache* textures = Director::getInstance()->getTextureCache())
             textures->resumeDecoding();
     }
     ++frame_;
 }
 
-void FrameDriver::signalReady()
+void FrameDriver::signalReady(const char* line)
 {
     // A reader that went away must not end the game with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    static const char line[] = "ready\n";
+    const size_t length = std::strlen(line);
     ssize_t n = 0;
     do
-        n = ::write(*options_.readyFd, line, sizeof line - 1);
+        n = ::write(*options_.readyFd, line, length);
     while (n < 0 && errno == EINTR);
-    if (n != ssize_t(sizeof line - 1))
+    if (n != ssize_t(length))
         addError("--ready-fd " + std::to_string(*options_.readyFd) + ": cannot write: " +
                  (n < 0 ? std::strerror(errno) : "short write"));
 }

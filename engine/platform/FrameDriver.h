@@ -57,7 +57,7 @@ public:
 private:
     bool apply(const ReplayEvent& event);
     void checkpoint();
-    void signalReady();
+    void signalReady(const char* line);
     bool screenshotDue() const;
 
     const RunOptions& options_;
@@ -74,6 +74,7 @@ private:
     std::vector<std::string> errors_;
     int frame_ = 0;
     bool drew_ = false;
+    bool shownAll_ = false;  // a frame with every picture in it has been announced
 };
 
 }  // namespace sky

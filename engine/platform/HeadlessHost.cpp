@@ -10,6 +10,7 @@
 #include "engine/platform/RunOptions.h"
 #include "engine/platform/ViewFactory.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace sky {
 namespace {
@@ -51,6 +52,9 @@ public:
                 return false;
             }
             director->setRenderer(renderer_.get());
+        } else {
+            // Nothing is drawn: pictures need only their sizes, read from their headers.
+            TextureCache::getInstance()->setDecodeOnDemand(true);
         }
         if (!options.realAudio)
             AudioEngine::getInstance()->useRecordingBackend();

@@ -109,7 +109,7 @@ const std::vector<RunOption>& table()
          [](RunOptions& o, const std::string&) { o.autoplay = true; return none(); }},
         {"--audio", "", "", "with --headless: play sound on the real device instead of recording it",
          [](RunOptions& o, const std::string&) { o.realAudio = true; return none(); }},
-        {"--ready-fd", "", "N", "write the line 'ready' to file descriptor N once the first frame is drawn",
+        {"--ready-fd", "", "N", "write the line 'ready' to file descriptor N once the first frame is drawn,\nthen 'shown' once a frame has every picture in it",
          [](RunOptions& o, const std::string& v) {
              int fd = 0;
              if (!parseNumber(v, fd) || fd < 0)

@@ -22,7 +22,42 @@ void SdlRenderer::Impl::setClip(const std::optional<SDL_Rect>& c, SdlRenderer& s
     clipKnown = true;
 }
 
+bool SdlRenderer::Impl::isOpaqueCopy(const Prim& p) const {
+    return !p.geometry && p.tex && p.blend == BlendMode::Opaque && !p.clip && p.angle == 0;
+}
+
+bool SdlRenderer::Impl::coversWidth(const Prim& p, float x0, float x1) {
+    return p.dst.x <= x0 && p.dst.x + p.dst.w >= x1;
+}
+
+// Clears what the held opaque copies leave uncovered (all of the design area unless their
+// full-width bands span its height), then draws them.
+void SdlRenderer::Impl::settleClear(SdlRenderer& self) {
+    if (!clearPending) return;
+    clearPending = false;
+    std::vector<std::pair<float, float>> bands;
+    for (const Prim& p : leading)
+        if (coversWidth(p, vx, vx + vw)) bands.emplace_back(p.dst.y, p.dst.y + p.dst.h);
+    std::sort(bands.begin(), bands.end());
+    float reached = vy;
+    for (const auto& [top, bottom] : bands) {
+        if (top > reached) break;
+        reached = std::max(reached, bottom);
+    }
+    if (reached < vy + vh) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, clearColor.r, clearColor.g, clearColor.b, 255);
+        SDL_RenderSetClipRect(r, nullptr);
+        clipKnown = false;
+        SDL_RenderFillRect(r, &viewportClip);
+    }
+    std::vector<Prim> held;
+    held.swap(leading);
+    for (const Prim& p : held) exec(p, self);
+}
+
 void SdlRenderer::Impl::flush(SdlRenderer& self) {
+    settleClear(self);
     if (batch.empty()) return;
     setClip(batchClip, self);
     if (batchTex) {
@@ -43,6 +78,13 @@ bool SdlRenderer::Impl::sameClip(const std::optional<SDL_Rect>& a, const std::op
 }
 
 void SdlRenderer::Impl::exec(const Prim& p, SdlRenderer& self) {
+    if (clearPending) {
+        if (isOpaqueCopy(p)) {
+            leading.push_back(p);
+            return;
+        }
+        settleClear(self);
+    }
     if (p.geometry) {
         if (!batch.empty() && (batchTex != p.tex || batchBlend != p.blend || !sameClip(batchClip, p.clip)))
             flush(self);

@@ -23,7 +23,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!r) {
         log(LogPriority::Error, "skyrend", "cannot create the offscreen renderer: %s", SDL_GetError());
@@ -62,6 +62,7 @@ void SdlRenderer::beginFrame(const Rect& viewport, float scale, const Size& desi
     resetDrawCalls();
     m.clips.clear();
     m.batch.clear();
+    m.leading.clear();
     m.vx = viewport.origin.x;
     m.vy = viewport.origin.y;
     m.vw = viewport.size.width;
@@ -75,16 +76,23 @@ void SdlRenderer::beginFrame(const Rect& viewport, float scale, const Size& desi
     m.clipKnown = false;
     SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.r, 0, 0, 0, 255);
-    SDL_RenderClear(m.r);
-    if (clear.r || clear.g || clear.b) {
-        SDL_SetRenderDrawColor(m.r, clear.r, clear.g, clear.b, 255);
-        SDL_RenderFillRect(m.r, &m.viewportClip);
-    }
+    // The letterbox bars now; the design area once the frame's first pictures show whether
+    // opaque ones cover it.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(m.r, &ow, &oh);
+    const SDL_Rect& v = m.viewportClip;
+    const SDL_Rect bars[4] = {{0, 0, ow, v.y}, {0, v.y + v.h, ow, oh - v.y - v.h}, {0, v.y, v.x, v.h},
+                              {v.x + v.w, v.y, ow - v.x - v.w, v.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(m.r, &bar);
+    m.clearColor = clear;
+    m.clearPending = true;
 }
 
 void SdlRenderer::endFrame() {
     Impl& m = *impl_;
     while (!m.clips.empty()) endClip();  // an unbalanced clip must not swallow the frame
+    m.settleClear(*this);
     m.flush(*this);
     SDL_RenderSetClipRect(m.r, nullptr);
     m.clipKnown = false;
@@ -95,14 +103,21 @@ void SdlRenderer::present() { SDL_RenderPresent(impl_->r); }
 
 std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty() || !image.hasPixels()) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    // ARGB8888 is the format SDL's fast blitters and fills expect.
+    SDL_Texture* t = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
     if (!t) {
         log(LogPriority::Error, "skyrend", "cannot create a %dx%d texture: %s", image.width(), image.height(), SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, image.data(), image.width() * 4);
+    const size_t pixels = size_t(image.width()) * size_t(image.height());
+    std::vector<uint32_t> argb(pixels);
+    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(), image.width() * 4,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width() * 4);
+    bool opaque = true;
+    for (size_t i = 0; i < pixels && opaque; ++i) opaque = (argb[i] >> 24) == 0xff;
+    SDL_UpdateTexture(t, nullptr, argb.data(), image.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_unique<SdlGpuTexture>(t, image.width(), image.height(), impl_->alive);
+    return std::make_unique<SdlGpuTexture>(t, image.width(), image.height(), impl_->alive, opaque);
 }
 
 namespace {
@@ -114,6 +129,12 @@ struct World {
 World apply(const Mat4& m, float x, float y) {
     const float* a = m.m;
     return {a[0] * x + a[4] * y + a[12], a[1] * x + a[5] * y + a[13], a[2] * x + a[6] * y + a[14]};
+}
+
+// SDL truncates sizes: 31.999 would become 31 and send the copy through a scaling blit.
+float nearWhole(float v) {
+    const float r = std::round(v);
+    return std::fabs(v - r) < 1e-3f ? r : v;
 }
 
 bool isFlatAffine(const Mat4& mat) {
@@ -133,11 +154,13 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     Impl& m = *impl_;
     if (!q.transform || q.local.size.width <= 0 || q.local.size.height <= 0) return;
     SDL_Texture* tex = nullptr;
+    bool opaque = false;
     float texW = 1, texH = 1, kx = 1, ky = 1;
     if (q.texture) {
         auto* gpu = static_cast<SdlGpuTexture*>(q.texture->gpuFor(*this));
         if (!gpu) return;
         tex = gpu->tex;
+        opaque = gpu->opaque;
         texW = float(q.texture->getPixelsWide());
         texH = float(q.texture->getPixelsHigh());
         kx = float(gpu->w) / texW;
@@ -158,10 +181,12 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
         float sy = std::sqrt(a[4] * a[4] + a[5] * a[5]);
         World c = apply(mat, lx + lw / 2, ly + lh / 2);
         SDL_FPoint pc = m.toPixel(c.x, c.y);
-        float w = lw * sx * m.scale, h = lh * sy * m.scale;
-        p.dst = SDL_FRect{pc.x - w / 2, pc.y - h / 2, w, h};
+        float w = nearWhole(lw * sx * m.scale), h = nearWhole(lh * sy * m.scale);
+        p.dst = SDL_FRect{nearWhole(pc.x - w / 2), nearWhole(pc.y - h / 2), w, h};
         p.angle = -std::atan2(a[1], a[0]) * 180.0 / M_PI;
         if (std::fabs(p.angle) < 1e-4) p.angle = 0;
+        // An upright copy of an opaque picture at full opacity paints every pixel it covers.
+        if (opaque && p.angle == 0 && q.color.a == 255 && q.blend == BlendMode::Alpha) p.blend = BlendMode::Opaque;
         int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
         if (det < 0) flip ^= SDL_FLIP_VERTICAL;
         p.flip = SDL_RendererFlip(flip);
@@ -169,7 +194,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
             // Rotated solid rectangles go through geometry below.
         } else {
             if (kx == 1 && ky == 1)
-                p.src = SDL_Rect{int(q.source.origin.x), int(q.source.origin.y), int(q.source.size.width), int(q.source.size.height)};
+                p.src = SDL_Rect{int(nearWhole(q.source.origin.x)), int(nearWhole(q.source.origin.y)),
+                                 int(nearWhole(q.source.size.width)), int(nearWhole(q.source.size.height))};
             else  // a stretched checker: the frame's share of it, at least a pixel
                 p.src = SDL_Rect{int(q.source.origin.x * kx), int(q.source.origin.y * ky),
                                  std::max(1, int(std::ceil(q.source.size.width * kx))),

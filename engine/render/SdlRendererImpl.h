@@ -17,14 +17,15 @@ namespace sdl {
 
 class SdlGpuTexture : public GpuTexture {
 public:
-    SdlGpuTexture(SDL_Texture* t, int width, int height, std::weak_ptr<int> alive)
-        : tex(t), w(width), h(height), alive_(std::move(alive)) {}
+    SdlGpuTexture(SDL_Texture* t, int width, int height, std::weak_ptr<int> alive, bool opaque)
+        : tex(t), w(width), h(height), opaque(opaque), alive_(std::move(alive)) {}
     // The renderer frees its textures when it goes; destroying one twice would be a use after free.
     ~SdlGpuTexture() override {
         if (!alive_.expired()) SDL_DestroyTexture(tex);
     }
     SDL_Texture* tex;
     int w, h;  // a placeholder's checker is smaller than the texture it stands for
+    bool opaque;  // every pixel's alpha is 255: an upright, untinted copy needs no blending
 
 private:
     std::weak_ptr<int> alive_;
@@ -92,6 +93,15 @@ struct SdlRenderer::Impl {
 
     std::vector<ClipFrame> clips;
     bool warnedNestedMask = false;
+
+    // The design area is cleared lazily: opaque copies drawn first are held, and when they
+    // cover the whole area the clear is skipped (SdlDrawQueue.cpp).
+    bool clearPending = false;
+    Color4B clearColor{0, 0, 0, 255};
+    std::vector<Prim> leading;
+    static bool coversWidth(const Prim& p, float x0, float x1);
+    bool isOpaqueCopy(const Prim& p) const;
+    void settleClear(SdlRenderer& self);
 
     SDL_FPoint toPixel(float x, float y) const { return {vx + x * scale, vy + vh - y * scale}; }
 

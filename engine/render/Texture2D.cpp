@@ -17,12 +17,13 @@ Texture2D* Texture2D::createWithImage(Image image, std::string path) {
 }
 
 Texture2D* Texture2D::createDecoding(int width, int height, std::shared_ptr<PictureDecode> pixels,
-                                     std::string path) {
+                                     std::string path, std::string sourceFile) {
     auto* t = new Texture2D();
     t->width_ = width;
     t->height_ = height;
     t->decoding_ = std::move(pixels);
     t->path_ = std::move(path);
+    t->sourceFile_ = std::move(sourceFile);
     t->autorelease();
     return t;
 }
@@ -43,6 +44,10 @@ Texture2D* Texture2D::placeholder() {
 Texture2D::~Texture2D() = default;
 
 void Texture2D::finishDecoding() const {
+    if (pixelsDropped_) {
+        pixelsDropped_ = false;
+        decoding_ = std::make_shared<PictureDecode>(sourceFile_);
+    }
     if (!decoding_) return;
     Image decoded = decoding_->take();
     decoding_.reset();
@@ -63,6 +68,7 @@ void Texture2D::finishDecoding() const {
 }
 
 bool Texture2D::isPlaceholder() const {
+    if (pixelsDropped_) return false;  // only real pictures are let go
     finishDecoding();
     return placeholder_;
 }
@@ -75,6 +81,7 @@ const Image& Texture2D::image() const {
 bool Texture2D::isDecoding() const { return decoding_ && !decoding_->isDone(); }
 
 bool Texture2D::collectIfDecoded() const {
+    if (pixelsDropped_) return true;
     if (isDecoding()) return false;
     finishDecoding();
     return true;
@@ -89,6 +96,12 @@ GpuTexture* Texture2D::gpuFor(Renderer& renderer) {
         finishDecoding();
         gpu_ = image_.empty() ? nullptr : renderer.createTexture(image_);
         gpuOwner_ = renderer.id();
+        // The renderer has its copy: holding a second one only costs memory. The checker stays
+        // (it has no file to come back from).
+        if (gpu_ && !sourceFile_.empty() && !placeholder_) {
+            image_ = Image();
+            pixelsDropped_ = true;
+        }
     }
     return gpu_.get();
 }

@@ -21,8 +21,11 @@ public:
     /// Takes the pixels; `path` names it in logs and dumps. Autoreleased.
     static Texture2D* createWithImage(Image image, std::string path = {});
     /// A `width` x `height` picture whose pixels `pixels` delivers. A failed decode logs one line
-    /// and leaves the checker at that size. Autoreleased.
-    static Texture2D* createDecoding(int width, int height, std::shared_ptr<PictureDecode> pixels, std::string path);
+    /// and leaves the checker at that size. With `sourceFile` (the file the pixels come from),
+    /// the pixels are let go once a renderer holds its own copy, and decoded again from the
+    /// file should they be asked for. Autoreleased.
+    static Texture2D* createDecoding(int width, int height, std::shared_ptr<PictureDecode> pixels, std::string path,
+                                     std::string sourceFile = {});
     /// The shared 32 x 32 checker for missing pictures; lives for the process.
     static Texture2D* placeholder();
 
@@ -38,6 +41,9 @@ public:
     const Image& image() const;
     /// No pixel is translucent (waits for a picture still decoding).
     bool isOpaque() const { return image().isOpaque(); }
+    /// Bytes of decoded pixels this picture holds in memory now (0 once a renderer has its own
+    /// copy and the pixels were let go, or while they are still decoding).
+    size_t pixelBytesHeld() const { return pixelsDropped_ ? 0 : size_t(image_.width()) * size_t(image_.height()) * 4; }
     /// Still decoding, without waiting.
     bool isDecoding() const;
     /// Takes the decoded pixels if they have arrived; true once none are outstanding.
@@ -58,6 +64,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::string path_;
+    std::string sourceFile_;
+    mutable bool pixelsDropped_ = false;  // uploaded, and the pixels let go (sourceFile_ has them)
     std::unique_ptr<GpuTexture> gpu_;
     uint64_t gpuOwner_ = 0;
 };

@@ -79,9 +79,9 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
     if (background_) {
         if (sized) {
             auto job = std::make_shared<PictureDecode>(fullPath);
-            schedule(job);
-            Texture2D* texture = Texture2D::createDecoding(width, height, std::move(job), path);
-            decoding_.emplace_back(texture);
+            if (!onDemand_) schedule(job);
+            Texture2D* texture = Texture2D::createDecoding(width, height, std::move(job), path, fullPath);
+            if (!onDemand_) decoding_.emplace_back(texture);
             ++loads_;
             return texture;
         }

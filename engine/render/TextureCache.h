@@ -54,6 +54,9 @@ public:
 
     /// Off: every picture decodes inside addImage (for comparing the two in benchmarks).
     void setBackgroundDecoding(bool on) { background_ = on; }
+    /// On: pictures are decoded only when their pixels are asked for, never ahead (a run that
+    /// draws nothing needs only their sizes).
+    void setDecodeOnDemand(bool on) { onDemand_ = on; }
 
 private:
     std::string keyFor(const std::string& path) const;
@@ -67,6 +70,7 @@ private:
     int loads_ = 0;
     bool background_ = true;
     bool holding_ = false;
+    bool onDemand_ = false;
 };
 
 }  // namespace sky

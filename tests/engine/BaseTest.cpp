@@ -63,6 +63,88 @@ TEST_F(Base, AutoreleaseAndRefVectorOwnership) {
     EXPECT_EQ(deaths, 2);
 }
 
+// Inside a walk nothing moves: an erased (or cleared) element leaves a hole and lives on until
+// the last walk closes; then the list is compacted once, in its order.
+TEST_F(Base, AWalkedListKeepsEveryPlaceUntilTheWalkCloses) {
+    int deaths = 0;
+    RefVector<Probe> v;
+    std::vector<Probe*> p;
+    for (int i = 0; i < 5; ++i) {
+        p.push_back(new Probe(&deaths));
+        v.pushBack(p.back());
+        p.back()->release();
+    }
+    {
+        RefVector<Probe>::Walk outer(v);
+        {
+            RefVector<Probe>::Walk inner(v);
+            v.erase(1);
+            EXPECT_TRUE(v.eraseObject(p[3]));
+            v.erase(1);  // a hole: nothing to erase
+            EXPECT_EQ(v.size(), 5u);
+            EXPECT_EQ(v.at(1), nullptr);
+            EXPECT_EQ(v.at(4), p[4]) << "positions behind a hole stay";
+            std::vector<Probe*> seen(v.begin(), v.end());
+            EXPECT_EQ(seen, (std::vector<Probe*>{p[0], p[2], p[4]})) << "iteration skips holes";
+            RefVector<Probe> copy = v;
+            EXPECT_EQ(copy.size(), 3u) << "a copy takes no holes";
+        }
+        EXPECT_EQ(deaths, 0) << "erased elements live until the last walk closes";
+        EXPECT_EQ(v.size(), 5u);
+        v.pushBack(p[1]);
+        EXPECT_EQ(v.at(5), p[1]);
+    }
+    EXPECT_EQ(deaths, 1);
+    std::vector<Probe*> after(v.begin(), v.end());
+    EXPECT_EQ(after, (std::vector<Probe*>{p[0], p[2], p[4], p[1]}));
+    EXPECT_EQ(v.size(), 4u);
+    {
+        RefVector<Probe>::Walk walk(v);
+        v.clear();
+        EXPECT_EQ(v.size(), 4u);
+        EXPECT_TRUE(v.empty());
+        EXPECT_EQ(deaths, 1);
+    }
+    EXPECT_EQ(deaths, 5);
+    EXPECT_EQ(v.size(), 0u);
+}
+
+TEST_F(Base, EraseIfIsOneStableCompaction) {
+    RefVector<Node> v;
+    std::vector<Node*> n;
+    for (int i = 0; i < 6; ++i) {
+        n.push_back(Node::create());
+        n.back()->setTag(i);
+        v.pushBack(n.back());
+    }
+    v.eraseIf([](Node* x) { return x->getTag() % 2 == 0; });
+    std::vector<Node*> left(v.begin(), v.end());
+    EXPECT_EQ(left, (std::vector<Node*>{n[1], n[3], n[5]}));
+    EXPECT_EQ(n[0]->getReferenceCount(), 1u) << "the pool's reference only";
+}
+
+// Many children leave one parent in one call; the rest keep their draw order.
+TEST_F(Base, RemovingManyChildrenAtOnceKeepsTheOthersInOrder) {
+    Scene* scene = runScene();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    std::vector<Node*> kids, gone, kept;
+    for (int i = 0; i < 8; ++i) {
+        kids.push_back(Node::create());
+        parent->addChild(kids.back(), i % 3);
+        (i % 3 == 1 ? gone : kept).push_back(kids.back());
+    }
+    kids[1]->runAction(DelayTime::create(5.0f));
+    Node::removeFromParents(gone, true);
+    for (Node* k : gone) {
+        EXPECT_EQ(k->getParent(), nullptr);
+        EXPECT_FALSE(k->isRunning());
+    }
+    EXPECT_EQ(kids[1]->getNumberOfRunningActions(), 0u) << "cleaned up";
+    std::vector<Node*> left(parent->getChildren().begin(), parent->getChildren().end());
+    EXPECT_EQ(left, kept);
+}
+
 TEST_F(Base, CreateObjectDeletesOnFailedInit) {
     size_t before = Ref::getLiveCount();
     EXPECT_EQ(createObject<Picky>(false), nullptr);
@@ -119,6 +201,11 @@ TEST_F(Base, FilesUnderTheResourceRoot) {
     EXPECT_TRUE(fu->fullPathForFilename("data").empty());  // a folder is not a file
     EXPECT_EQ(countLogLines("file not found: data/missing.json"), 1);
     EXPECT_EQ(fu->getWritablePath(), profileDir() + "/");
+    // A found name is remembered, but only until the root moves.
+    fs::create_directories(tempDir() + "/other/data");
+    std::ofstream(tempDir() + "/other/data/Plane.json") << "[2]";
+    fu->setResourceRoot(tempDir() + "/other");
+    EXPECT_EQ(fu->getStringFromFile("data/Plane.json"), "[2]");
 }
 
 TEST_F(Base, LogLinesAndAssertions) {

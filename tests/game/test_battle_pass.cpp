@@ -51,6 +51,28 @@ TEST_F(BattlePassTest, ADeadEnemyStillStopsBulletsInItsLastFrame) {
     EXPECT_TRUE(EnemyController::_fodderPool.contains(enemy));
 }
 
+// A player bullet (radius 60) and a Fodder (radius 30) touch only when strictly closer than 90.
+TEST_F(BattlePassTest, AHitNeedsADistanceStrictlyBelowTheSumOfTheRadii) {
+    struct Case {
+        sky::Vec2 offset;
+        bool hit;
+    };
+    const Case cases[] = {{{54.0f, 72.0f}, false}, {{0.0f, 90.0f}, false}, {{-90.0f, 0.0f}, false},
+                          {{0.0f, 89.99f}, true},  {{53.99f, 72.0f}, true}, {{0.0f, 90.01f}, false}};
+    for (const Case& c : cases) {
+        const sky::Vec2 at{0.0f, 200.0f};
+        AirCraft* enemy = enemyAt(Kind_Fodder, at);
+        const int hp = enemy->getHP();
+        Bullet* bullet = bulletAt(0, at + c.offset);
+        bullet->setDamage(1);
+        frames(1);
+        EXPECT_EQ(enemy->getHP(), c.hit ? hp - 1 : hp) << c.offset.x << ", " << c.offset.y;
+        EXPECT_EQ(BulletController::bullets.contains(bullet), !c.hit) << c.offset.x << ", " << c.offset.y;
+        BulletController::clear();
+        EnemyController::clear();
+    }
+}
+
 TEST_F(BattlePassTest, HostileBulletsAndTheProtectionWindow) {
     // Protected: the shot is spent, the player unhurt.
     player_->setProtectTime(1.0f);

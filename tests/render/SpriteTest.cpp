@@ -42,6 +42,95 @@ TEST_F(RenderTest, TextureCacheLoadsEachFileOnceAndKeysOnTheResolvedPath) {
     EXPECT_EQ(first->getPixelsHigh(), 6);
 }
 
+// The host passes --resources as given: a folder relative to where the game was started works
+// like an absolute one (real pixels, no checker, no "not found" line).
+TEST_F(RenderTest, RelativeAndAbsoluteResourceRootsBothGiveThePicture) {
+    writeSolidPng("ui/red.png", 4, 6, kRed);
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(root_.parent_path());
+    const std::string name = root_.filename().string();
+    for (const std::string& root : {name, "./" + name, root_.string()}) {
+        SCOPED_TRACE(root);
+        FileUtils::getInstance()->setResourceRoot(root);
+        TextureCache::destroyInstance();
+        Texture2D* t = TextureCache::getInstance()->addImage("ui/red.png");
+        EXPECT_FALSE(t->isPlaceholder());
+        ASSERT_TRUE(t->image().hasPixels());
+        EXPECT_TRUE(sameColour(Color4B(t->image().pixel(0, 0)[0], t->image().pixel(0, 0)[1], t->image().pixel(0, 0)[2], 255), kRed));
+    }
+    std::filesystem::current_path(started);
+    EXPECT_EQ(errorsMentioning("red.png"), 0);
+}
+
+// Once drawn, a picture from a file is held by the renderer alone; asking for its pixels, or a
+// second renderer drawing it, decodes them again from the file.
+TEST_F(RenderTest, DrawnPicturesLetTheirPixelsGoAndGetThemBackWhenAsked) {
+    writeSolidPng("ui/red.png", 8, 4, kRed);
+    Sprite* s = Sprite::create("ui/red.png");
+    Texture2D* t = s->getTexture();
+    s->setPosition(320, 480);
+    ASSERT_TRUE(t->image().hasPixels());
+    EXPECT_EQ(t->pixelBytesHeld(), 8u * 4u * 4u);
+    EXPECT_TRUE(sameColour(at(drawFrame(s), 320, 480), kRed));
+    EXPECT_EQ(t->pixelBytesHeld(), 0u);
+    EXPECT_EQ(t->getPixelsWide(), 8) << "the size stays known";
+    EXPECT_FALSE(t->isPlaceholder());
+    renderer_.reset();
+    EXPECT_TRUE(sameColour(at(drawFrame(s), 320, 480), kRed)) << "a new renderer gets the pixels again";
+    const uint8_t* px = t->image().pixel(0, 0);
+    EXPECT_TRUE(sameColour(Color4B(px[0], px[1], px[2], 255), kRed));
+}
+
+// A run that draws nothing reads only the pictures' headers; the pixels come when asked for.
+TEST_F(RenderTest, OnDemandDecodingGivesSizesAtOnceAndPixelsWhenAsked) {
+    writeSolidPng("ui/red.png", 8, 4, kRed);
+    TextureCache* cache = TextureCache::getInstance();
+    cache->setDecodeOnDemand(true);
+    Texture2D* t = cache->addImage("ui/red.png");
+    EXPECT_EQ(t->getPixelsWide(), 8);
+    EXPECT_EQ(t->getPixelsHigh(), 4);
+    EXPECT_EQ(cache->collectDecoded(), 0u) << "nothing is decoding ahead";
+    EXPECT_EQ(t->pixelBytesHeld(), 0u);
+    const uint8_t* px = t->image().pixel(7, 3);
+    EXPECT_TRUE(sameColour(Color4B(px[0], px[1], px[2], 255), kRed));
+}
+
+// Opaque pictures covering the design area spare the clear; the letterbox bars and whatever
+// they leave uncovered are still cleared.
+TEST_F(RenderTest, TheClearIsSkippedOnlyWhereOpaquePicturesCoverTheDesignArea) {
+    writeSolidPng("ui/ground.png", 640, 960, kRed);
+    writeSolidPng("ui/dot.png", 32, 32, kGreen);
+    Sprite* ground = Sprite::create("ui/ground.png");
+    ground->setPosition(320, 480);
+    Sprite* dot = Sprite::create("ui/dot.png");
+    dot->setPosition(100, 100);
+    renderer_ = SdlRenderer::createOffscreen(640, 960);
+    auto frame = [&](Node* node, Rect viewport, float scale) {
+        renderer_->beginFrame(viewport, scale, Size(640, 960), Color4B(0, 0, 0, 255));
+        node->visit(*renderer_, Mat4::identity(), 0);
+        renderer_->endFrame();
+        Image out;
+        EXPECT_TRUE(renderer_->readPixels(out));
+        return out;
+    };
+    auto pixel = [](const Image& img, int x, int y) {
+        const uint8_t* p = img.pixel(x, y);
+        return Color4B(p[0], p[1], p[2], 255);
+    };
+    const Color4B black(0, 0, 0, 255);
+    Image full = frame(ground, Rect(0, 0, 640, 960), 1.0f);
+    EXPECT_TRUE(sameColour(pixel(full, 5, 5), kRed));
+    // Letterboxed: a 480 x 720 design area with bars to the sides and below.
+    Image boxed = frame(ground, Rect(80, 0, 480, 720), 0.75f);
+    EXPECT_TRUE(sameColour(pixel(boxed, 300, 300), kRed));
+    for (auto [x, y] : {std::pair{10, 300}, std::pair{630, 300}, std::pair{300, 900}})
+        EXPECT_TRUE(sameColour(pixel(boxed, x, y), black)) << "bar at " << x << ", " << y;
+    // Nothing opaque covers the area: last frame's red must not show through.
+    Image small = frame(dot, Rect(0, 0, 640, 960), 1.0f);
+    EXPECT_TRUE(sameColour(pixel(small, 100, 859), kGreen));
+    EXPECT_TRUE(sameColour(pixel(small, 320, 480), black));
+}
+
 TEST_F(RenderTest, MissingOrBrokenPicturesGiveThePlaceholderWithOneLogLine) {
     writeFile("broken.png", "this is not a png");
     for (const char* name : {"missing.png", "broken.png"}) {
