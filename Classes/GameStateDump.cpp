@@ -78,7 +78,7 @@ void writeGameState(rapidjson::Value& game, sky::JsonAllocator& alloc) {
 void registerGameStateDump() {
     sky::StateDump::setDrawCounter(&RandomDrawCount);
     // Only the headless sound backend lists what it was asked; a window run has no such list.
-    sky::StateDump::setUnhashedMembers({"audioRequests"});
+    sky::StateDump::setUnhashedMembers({"audioRequests", "audioTotals"});
     sky::StateDump::setGameProvider(
         [](rapidjson::Value& game, sky::JsonAllocator& alloc) { writeGameState(game, alloc); });
 }

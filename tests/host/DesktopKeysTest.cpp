@@ -88,9 +88,11 @@ TEST(DesktopKeys, ABattleFlownWithKeysInAWindowThatFitsReplaysHeadlessToTheSameG
     ASSERT_TRUE(window.IsObject() && headless.IsObject());
     rapidjson::Value& a = window["game"];
     rapidjson::Value& b = headless["game"];
-    // Only the headless sound backend keeps a list of what it was asked to play.
-    a.RemoveMember("audioRequests");
-    b.RemoveMember("audioRequests");
+    // Only the headless sound backend keeps a list and totals of what it was asked to play.
+    for (const char* member : {"audioRequests", "audioTotals"}) {
+        a.RemoveMember(member);
+        b.RemoveMember(member);
+    }
     EXPECT_TRUE(a == b);
     ASSERT_TRUE(b.HasMember("player") && b["player"].HasMember("x"));
     EXPECT_GT(b["player"]["x"].GetFloat(), 0.0f) << "flown to the right";

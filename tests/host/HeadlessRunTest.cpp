@@ -168,8 +168,9 @@ TEST(HeadlessRun, StderrShowsDebugLinesOnlyWhenAsked)
         const bool wantDebug = c.debug != 0;
 #endif
         EXPECT_EQ(debugLines(run.err), wantDebug) << c.env << "\n" << run.err;
-        if (!c.info)
+        if (!c.info) {
             EXPECT_FALSE(infoLines(run.err)) << run.err;
+        }
     }
 }
 
