@@ -234,7 +234,7 @@ TEST(HeadlessRun, TheFirstFrameIsAnnouncedOnceAndItsScreenshotIsComplete)
     auto run = runSkyrend(dir, headless(dir, {"--scene", "demo", "--frames", "3", "--ready-fd", "1", "--screenshot",
                                               "0:first.png"}));
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "ready\n");
+    EXPECT_EQ(run.out, "ready\nshown\n");
     Shot first{skytest::loadPng(dir.path("first.png"))};
     ASSERT_EQ(first.img.width(), 640);
     EXPECT_GT(first.brightness(160, 760), 500) << "the atlas ship's body";
