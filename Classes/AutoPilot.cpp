@@ -7,6 +7,7 @@
 
 #include "AirCraft.h"
 #include "Bullet.h"
+#include "CraftKinds.h"
 #include "FreeItemLayer.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
@@ -107,7 +108,8 @@ void gatherThreats(const Player& player, std::vector<Threat>& out) {
         if (!craft->alive()) continue;
         if (craft->getPosition().distance(me) > 700.0f) continue;
         sky::Vec2 vel{};
-        if (craft->getType() == Kind_Fodder || craft->getType() == Kind_FodderLeader) {
+        const CraftKind* kind = craftKind(craft->getType());
+        if (kind && kind->fliesAhead) {
             const float rad = craft->getRotation() * 0.017453292f;
             vel = sky::Vec2{std::sin(rad), std::cos(rad)} * (perFrame * frameRate);
         }

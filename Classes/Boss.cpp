@@ -1,4 +1,5 @@
 #include "Boss.h"
+#include "CraftKinds.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Animate.h"
@@ -28,7 +29,7 @@ bool Boss::init() {
     _score = 100;
     _isAlive = true;
     _invulnerableTime = 2.0f;
-    _dataIndex = 2;
+    _dataIndex = craftTableRow(Kind_Boss);
     sky::Sprite* model = sky::Sprite::create();
     _model = model;
     if (model) {

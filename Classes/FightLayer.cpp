@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BaseDef.h"
+#include "Battle.h"
 #include "Boss.h"
 #include "PauseLayer.h"
 #include "ScreenSounds.h"
@@ -33,6 +34,8 @@ void addSprite(sky::Node* parent, const char* frame, sky::Vec2 position) {
 }
 
 }  // namespace
+
+FightLayer::~FightLayer() { Battle::current().forgetHud(this); }
 
 bool FightLayer::init() {
     if (!sky::Layer::init()) return false;

@@ -13,6 +13,7 @@ class FightLayer : public sky::Layer {
 public:
     static FightLayer* create() { return sky::createObject<FightLayer>(); }
 
+    ~FightLayer() override;
     bool init() override;
     void update(float dt) override;
     void UpdateScore(sky::Ref* sender);

@@ -4,10 +4,8 @@
 #include <cmath>
 
 #include "BaseDef.h"
-#include "BigDude.h"
-#include "Boss.h"
 #include "Bullet.h"
-#include "Fodder.h"
+#include "CraftKinds.h"
 #include "GameLayer.h"
 #include "JsonUtil.h"
 #include "Player.h"
@@ -104,23 +102,8 @@ void BulletController::ClearDieBullet() {
 namespace {
 
 sky::RefVector<AirCraft>* poolFor(int kind) {
-    switch (kind) {
-    case Kind_Fodder: return &EnemyController::_fodderPool;
-    case Kind_FodderLeader: return &EnemyController::_fodderLPool;
-    case Kind_BigDude: return &EnemyController::_bigDudePool;
-    case Kind_Boss: return &EnemyController::_bossPool;
-    default: return nullptr;
-    }
-}
-
-AirCraft* createKind(int kind) {
-    switch (kind) {
-    case Kind_Fodder: return Fodder::create();
-    case Kind_FodderLeader: return FodderLeader::create();
-    case Kind_BigDude: return BigDude::create();
-    case Kind_Boss: return Boss::create();
-    default: return nullptr;
-    }
+    const CraftKind* entry = craftKind(kind);
+    return entry ? &entry->pool() : nullptr;
 }
 
 // Takes `craft` out of the play (its own actions keep running) and puts it in its pool.
@@ -167,7 +150,7 @@ AirCraft* EnemyController::createOrGet(int kind) {
         pool->popBack();
         return craft.get();
     }
-    AirCraft* craft = createKind(kind);
+    AirCraft* craft = craftKind(kind)->create();
     _everyCraft.pushBack(craft);
     return craft;
 }
