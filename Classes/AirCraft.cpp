@@ -1,4 +1,5 @@
 #include "AirCraft.h"
+#include "ConfigIds.h"
 #include "GameInt.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -107,7 +108,10 @@ void AirCraft::DropItem() {
         unsigned configId;
     };
     static constexpr Chance chances[] = {
-        {DropHeDan, 47}, {DropChongCi, 46}, {DropXiTieShi, 48}, {DropDoubleAttack, 49}};
+        {DropHeDan, Config_NukeDropChance},
+        {DropChongCi, Config_SprintDropChance},
+        {DropXiTieShi, Config_MagnetDropChance},
+        {DropDoubleAttack, Config_DoubleAttackDropChance}};
     const int r = GetRandValue<int>(100);
     int sum = 0;
     for (const Chance& c : chances) {

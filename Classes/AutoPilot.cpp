@@ -7,6 +7,7 @@
 
 #include "AirCraft.h"
 #include "Bullet.h"
+#include "ConfigIds.h"
 #include "CraftKinds.h"
 #include "FreeItemLayer.h"
 #include "GameControllers.h"
@@ -98,7 +99,7 @@ void gatherThreats(const Player& player, std::vector<Threat>& out) {
     const sky::Vec2 me = player.getPosition();
     const float myRadius = player.getRadius();
     const float frameRate = 1.0f / static_cast<float>(sky::Director::getInstance()->getAnimationInterval());
-    const float perFrame = VexData::GetInstance()->GetConfigData_Float(45);
+    const float perFrame = VexData::GetInstance()->GetConfigData_Float(Config_FodderStepPerFrame);
     for (Bullet* bullet : BulletController::bullets) {
         if (bullet->getOwner() == Kind_PlayerSide || bullet->getNeedDestory()) continue;
         if (bullet->getPosition().distance(me) > 700.0f) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlaneKinds.h"
 #include "engine/Sky.h"
 
 namespace sky {
@@ -32,9 +33,9 @@ public:
 
 private:
     // All owned by the scene graph.
-    sky::MenuItemSprite* m_pSlots[3] = {};
+    sky::MenuItemSprite* m_pSlots[kPlaneCount] = {};
     sky::MenuItemSprite* m_pConfirm = nullptr;
     sky::Sprite* m_pMarker = nullptr;
-    sky::Sprite* m_pPlanes[3] = {};
+    sky::Sprite* m_pPlanes[kPlaneCount] = {};
     bool m_Leaving = false;  // one switch back, however many presses are under way
 };

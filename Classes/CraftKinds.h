@@ -19,9 +19,9 @@ struct CraftKind {
     sky::RefVector<AirCraft>& (*pool)();       // its recycled craft
 };
 
-/// The enemy craft kinds are Kind_Fodder .. Kind_Boss, with no gap.
+/// The enemy craft kinds are Kind_Fodder up to Kind_CraftEnd, with no gap.
 inline constexpr int kFirstCraftKind = Kind_Fodder;
-inline constexpr int kLastCraftKind = Kind_Boss;
+inline constexpr int kLastCraftKind = Kind_CraftEnd - 1;
 inline constexpr int kCraftKindCount = kLastCraftKind - kFirstCraftKind + 1;
 
 /// Every enemy craft kind, in kind order.

@@ -1,4 +1,5 @@
 #include "GameControllers.h"
+#include "ConfigIds.h"
 #include "GameInt.h"
 
 #include <cmath>
@@ -270,7 +271,7 @@ void YunShiController::CreatYunShi(int row) {
         sky::log(sky::LogPriority::Error, "skyrend", "meteorite.json has no pattern %d", row);
         return;
     }
-    const float warn = VexData::GetInstance()->GetConfigData_Float(0);
+    const float warn = VexData::GetInstance()->GetConfigData_Float(Config_MeteoriteWarnSeconds);
     const float wait = static_cast<float>(JsonUtil::getInt(pattern, "time"));
     for (const char* key : kLaneKeys) {
         const int v = JsonUtil::getInt(pattern, key);
@@ -315,7 +316,7 @@ void YunShiController::launch(const YunShiDropData& drop) {
 void YunShiController::update(float dt, Player* player) {
     if (!player || !player->alive()) return;
     BaseController::update(dt, player);
-    const float fall = VexData::GetInstance()->GetConfigData_Float(2) * dt;
+    const float fall = VexData::GetInstance()->GetConfigData_Float(Config_MeteoriteFallSpeed) * dt;
     const sky::Rect target = player->getBoundingBox();
     // A hurt player may clear this list (its death ends the battle).
     sky::RefVector<sky::Node>::Walk walk(m_Items);
@@ -387,7 +388,7 @@ void ControllerManager::update(float dt, Player* player) {
         data->m_XiTieShiTime -= dt;
         if (data->m_XiTieShiTime <= 0.0f) XiTieShiEnd();
     }
-    float step = data->GetConfigData_Float(3) * dt;
+    float step = data->GetConfigData_Float(Config_DistancePerSecond) * dt;
     if (data->m_IsChongCi) step *= 5.0f;
     data->m_CurDistance = SaturateToInt(static_cast<float>(data->m_CurDistance) + step);
 }
@@ -395,9 +396,9 @@ void ControllerManager::update(float dt, Player* player) {
 bool ControllerManager::UseHeDan(bool showNotice) {
     sky::AudioEngine::getInstance()->playEffect("boom2.mp3", false, 1.0f, 0.0f, 1.0f);
     VexData* data = VexData::GetInstance();
-    const int base = SaturateToInt(data->GetConfigData_Float(5));
+    const int base = SaturateToInt(data->GetConfigData_Float(Config_NukeDamage));
     if (!data->m_Boss) {
-        const float share = data->GetConfigData_Float(6);
+        const float share = data->GetConfigData_Float(Config_NukeShareOfHP);
         // A hurt craft may drop pickups or move itself between lists.
         sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
         sky::RefVector<AirCraft>::Walk walk(enemies);

@@ -13,6 +13,7 @@ enum EntityKind : int {
     Kind_FodderLeader = 6,
     Kind_BigDude = 7,
     Kind_Boss = 8,
+    Kind_CraftEnd,  // one past the last enemy craft kind: new craft kinds go before it
 };
 
 /// A battle object: a node showing one child model, with a collision radius and a kind.
