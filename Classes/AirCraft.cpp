@@ -3,6 +3,7 @@
 #include "GameInt.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Armature.h"

@@ -17,7 +17,10 @@
 #include "UseItemLayer.h"
 #include "Player.h"
 #include "VexData.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/TouchInjection.h"
+#include "engine/render/MenuItem.h"
 
 namespace {
 

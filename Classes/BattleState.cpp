@@ -6,7 +6,6 @@
 #include "GameStateDump.h"
 #include "Player.h"
 #include "VexData.h"
-#include "engine/Sky.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/ArmatureDataManager.h"

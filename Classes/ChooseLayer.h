@@ -1,7 +1,9 @@
 #pragma once
 
 #include "PlaneKinds.h"
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Layer.h"
 
 namespace sky {
 class MenuItemSprite;

@@ -10,6 +10,9 @@
 #include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/render/Menu.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "Player.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/NotificationCenter.h"
 
 namespace {
 

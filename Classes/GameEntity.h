@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
 
 // Kind numbers of entities and the owner codes of bullets share one numbering.

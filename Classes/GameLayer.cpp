@@ -16,6 +16,15 @@
 #include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionEase.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
 
 bool GameLayer::isDie = false;
 FightLayer* const& GameLayer::m_FightLayer = Battle::current().hudSlot();

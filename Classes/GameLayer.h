@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Layer.h"
 
 class FightLayer;
 class Player;

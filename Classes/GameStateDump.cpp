@@ -5,7 +5,7 @@
 
 #include "BaseDef.h"
 #include "VexData.h"
-#include "engine/Sky.h"
+#include "engine/core/StateDump.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "Player.h"
 #include "RebornLayer.h"
 #include "VexData.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/render/LayerColor.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include "BaseDef.h"
 #include "ConfigIds.h"
 #include "JsonUtil.h"
-#include "engine/Sky.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
 
 VexData* VexData::m_Ins = nullptr;
 
