@@ -1,7 +1,9 @@
 #include "AirCraft.h"
+#include "ConfigIds.h"
 #include "GameInt.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Armature.h"
@@ -107,7 +109,10 @@ void AirCraft::DropItem() {
         unsigned configId;
     };
     static constexpr Chance chances[] = {
-        {DropHeDan, 47}, {DropChongCi, 46}, {DropXiTieShi, 48}, {DropDoubleAttack, 49}};
+        {DropHeDan, Config_NukeDropChance},
+        {DropChongCi, Config_SprintDropChance},
+        {DropXiTieShi, Config_MagnetDropChance},
+        {DropDoubleAttack, Config_DoubleAttackDropChance}};
     const int r = GetRandValue<int>(100);
     int sum = 0;
     for (const Chance& c : chances) {

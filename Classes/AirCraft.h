@@ -3,7 +3,9 @@
 #include "GameEntity.h"
 #include "ItemGold.h"
 #include "PlaneData.h"
+#include "engine/core/Node.h"
 #include "engine/render/ProgressTimer.h"
+#include "engine/render/Sprite.h"
 
 /// Everything that flies and can be shot: hit points, a health bar, a score and drops.
 class AirCraft : public GameEntity {

@@ -1,4 +1,5 @@
 #include "GameApplication.h"
+#include "engine/base/Log.h"
 
 // Desktop and headless hosts: the one application object of the process.
 extern "C" sky::Application* skyrendCreateApplication() { return new GameApplication(); }

@@ -7,6 +7,8 @@
 
 #include "AirCraft.h"
 #include "Bullet.h"
+#include "ConfigIds.h"
+#include "CraftKinds.h"
 #include "FreeItemLayer.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
@@ -15,7 +17,10 @@
 #include "UseItemLayer.h"
 #include "Player.h"
 #include "VexData.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/platform/TouchInjection.h"
+#include "engine/render/MenuItem.h"
 
 namespace {
 
@@ -97,7 +102,7 @@ void gatherThreats(const Player& player, std::vector<Threat>& out) {
     const sky::Vec2 me = player.getPosition();
     const float myRadius = player.getRadius();
     const float frameRate = 1.0f / static_cast<float>(sky::Director::getInstance()->getAnimationInterval());
-    const float perFrame = VexData::GetInstance()->GetConfigData_Float(45);
+    const float perFrame = VexData::GetInstance()->GetConfigData_Float(Config_FodderStepPerFrame);
     for (Bullet* bullet : BulletController::bullets) {
         if (bullet->getOwner() == Kind_PlayerSide || bullet->getNeedDestory()) continue;
         if (bullet->getPosition().distance(me) > 700.0f) continue;
@@ -107,7 +112,8 @@ void gatherThreats(const Player& player, std::vector<Threat>& out) {
         if (!craft->alive()) continue;
         if (craft->getPosition().distance(me) > 700.0f) continue;
         sky::Vec2 vel{};
-        if (craft->getType() == Kind_Fodder || craft->getType() == Kind_FodderLeader) {
+        const CraftKind* kind = craftKind(craft->getType());
+        if (kind && kind->fliesAhead) {
             const float rad = craft->getRotation() * 0.017453292f;
             vel = sky::Vec2{std::sin(rad), std::cos(rad)} * (perFrame * frameRate);
         }

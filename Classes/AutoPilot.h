@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Vec2.h"
 
 class Player;
 

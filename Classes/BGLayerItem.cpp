@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BaseDef.h"
+#include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Geometry.h"
+#include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
 
 /// The theme of a background tile: what its land layer holds.

@@ -5,6 +5,7 @@
 #include "BaseDef.h"
 #include "GameLayer.h"
 #include "VexData.h"
+#include "engine/core/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 

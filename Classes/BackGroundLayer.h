@@ -1,7 +1,9 @@
 #pragma once
 
 #include "BGLayerItem.h"
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Geometry.h"
+#include "engine/core/Node.h"
 
 /// The endless scenery: two tiles scrolling down, the lower one recycled on top once it has
 /// left the screen. Every 30 s a new random theme is picked for tiles coming back on top.

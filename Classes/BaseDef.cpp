@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Sky.h"
+#include "engine/base/Log.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Sprite.h"
 

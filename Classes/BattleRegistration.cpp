@@ -4,7 +4,8 @@
 #include "AutoPilot.h"
 #include "BattleState.h"
 #include "HelloWorld.h"
-#include "engine/Sky.h"
+#include "engine/core/Director.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/platform/Autoplay.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "BattleState.h"
 
+#include "Battle.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
 #include "GameStateDump.h"
 #include "Player.h"
 #include "VexData.h"
-#include "engine/Sky.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/ArmatureDataManager.h"
@@ -51,17 +51,13 @@ void writeCounts(rapidjson::Value& game, Alloc& alloc) {
     putCount(counts, alloc, "bullets", BulletController::bullets.size());
     putCount(counts, alloc, "enemies", EnemyController::enemies.size());
     putCount(counts, alloc, "showCaseEnemies", EnemyController::showCaseEnemies.size());
-    putCount(counts, alloc, "_fodderPool", EnemyController::_fodderPool.size());
-    putCount(counts, alloc, "_fodderLPool", EnemyController::_fodderLPool.size());
-    putCount(counts, alloc, "_bigDudePool", EnemyController::_bigDudePool.size());
-    putCount(counts, alloc, "_bossPool", EnemyController::_bossPool.size());
+    for (const CraftKind& entry : craftKinds()) putCount(counts, alloc, entry.poolName, entry.pool().size());
     putCount(counts, alloc, "items", ControllerManager::getInstance()->m_ItemController.m_Items.size());
     game.AddMember("battleCounts", counts, alloc);
 
     rapidjson::Value launched(rapidjson::kObjectType);
-    static const char* const names[] = {"5", "6", "7", "8"};
-    for (int kind = 5; kind <= 8; ++kind)
-        launched.AddMember(rapidjson::StringRef(names[kind - 5]), GameLayer::_launched[kind], alloc);
+    for (const CraftKind& entry : craftKinds())
+        launched.AddMember(rapidjson::StringRef(entry.name), Battle::current().launched(entry.kind), alloc);
     game.AddMember("launched", launched, alloc);
 }
 

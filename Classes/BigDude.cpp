@@ -1,4 +1,5 @@
 #include "BigDude.h"
+#include "CraftKinds.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Animate.h"
@@ -21,7 +22,7 @@ bool BigDude::init() {
     _score = 20;
     _isAlive = true;
     _turnSpeed = 50.0f;
-    _dataIndex = 1;
+    _dataIndex = craftTableRow(Kind_BigDude);
     sky::Sprite* model = sky::Sprite::create("role/10022.png");
     _model = model;
     if (model) {

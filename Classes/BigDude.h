@@ -1,6 +1,9 @@
 #pragma once
 
 #include "AirCraft.h"
+#include "engine/base/Create.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Node.h"
 
 /// The heavy craft: flies a showcase entrance, then turns toward the player and fires.
 class BigDude : public AirCraft {

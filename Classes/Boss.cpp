@@ -1,6 +1,13 @@
 #include "Boss.h"
+#include "CraftKinds.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionEase.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Armature.h"
@@ -28,7 +35,7 @@ bool Boss::init() {
     _score = 100;
     _isAlive = true;
     _invulnerableTime = 2.0f;
-    _dataIndex = 2;
+    _dataIndex = craftTableRow(Kind_Boss);
     sky::Sprite* model = sky::Sprite::create();
     _model = model;
     if (model) {

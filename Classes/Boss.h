@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Fodder.h"
+#include "engine/base/Create.h"
+#include "engine/core/Node.h"
 
 /// The stage boss: an entrance, a patrol with aimed bursts, and a long death.
 class Boss : public Fodder {

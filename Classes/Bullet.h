@@ -1,6 +1,8 @@
 #pragma once
 
 #include "GameEntity.h"
+#include "engine/base/Create.h"
+#include "engine/base/Vec2.h"
 
 /// An enemy shot: damage, owner side, velocity in points per second and a removal mark.
 class Bullet : public GameEntity {

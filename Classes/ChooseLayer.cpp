@@ -3,10 +3,19 @@
 #include <cstdio>
 #include <vector>
 
+#include "ConfigIds.h"
+#include "PlaneKinds.h"
 #include "MainLayer.h"
 #include "MainMenuScene.h"
 #include "ScreenSounds.h"
 #include "VexData.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
 #include "engine/render/Label.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
@@ -22,7 +31,7 @@ struct PlanePlace {
     float scale;
 };
 
-constexpr PlanePlace kPlanes[3] = {{120, 0, 1.0f}, {130, 0, 1.1f}, {115, 10, 1.0f}};
+constexpr PlanePlace kPlanes[kPlaneCount] = {{120, 0, 1.0f}, {130, 0, 1.1f}, {115, 10, 1.0f}};
 
 }  // namespace
 
@@ -72,11 +81,9 @@ void ChooseLayer::chooseInfo() {
     VexData* data = VexData::GetInstance();
     std::vector<sky::MenuItem*> slots;
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kPlaneCount; ++i) {
         const float y = slotY(i);
-        char file[32];
-        std::snprintf(file, sizeof file, "role/1001%d.png", i + 1);
-        m_pPlanes[i] = sky::Sprite::create(file);
+        m_pPlanes[i] = sky::Sprite::create(kPlaneKinds[static_cast<size_t>(i)].art);
         if (m_pPlanes[i]) {
             m_pPlanes[i]->setRotation(-30.0f);
             m_pPlanes[i]->setScale(kPlanes[i].scale);
@@ -96,7 +103,7 @@ void ChooseLayer::chooseInfo() {
             textBack->setPosition(size.width / 2 + 100, y);
             addChild(textBack, 3);
         }
-        sky::Label* text = sky::Label::createWithSystemFont(data->GetConfigData_String(11 + i), "Arial.ttf", 24,
+        sky::Label* text = sky::Label::createWithSystemFont(data->GetConfigData_String(kPlaneKinds[static_cast<size_t>(i)].description), "Arial.ttf", 24,
                                                             sky::Size::ZERO, sky::TextHAlignment::Left,
                                                             sky::TextVAlignment::Top);
         if (text) {

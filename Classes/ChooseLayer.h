@@ -1,6 +1,9 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "PlaneKinds.h"
+#include "engine/base/Create.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Layer.h"
 
 namespace sky {
 class MenuItemSprite;
@@ -32,9 +35,9 @@ public:
 
 private:
     // All owned by the scene graph.
-    sky::MenuItemSprite* m_pSlots[3] = {};
+    sky::MenuItemSprite* m_pSlots[kPlaneCount] = {};
     sky::MenuItemSprite* m_pConfirm = nullptr;
     sky::Sprite* m_pMarker = nullptr;
-    sky::Sprite* m_pPlanes[3] = {};
+    sky::Sprite* m_pPlanes[kPlaneCount] = {};
     bool m_Leaving = false;  // one switch back, however many presses are under way
 };

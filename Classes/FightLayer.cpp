@@ -4,11 +4,15 @@
 #include <string>
 
 #include "BaseDef.h"
+#include "Battle.h"
 #include "Boss.h"
 #include "PauseLayer.h"
 #include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/render/Menu.h"
 
 namespace {
@@ -33,6 +37,8 @@ void addSprite(sky::Node* parent, const char* frame, sky::Vec2 position) {
 }
 
 }  // namespace
+
+FightLayer::~FightLayer() { Battle::current().forgetHud(this); }
 
 bool FightLayer::init() {
     if (!sky::Layer::init()) return false;

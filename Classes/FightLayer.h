@@ -1,7 +1,11 @@
 #pragma once
 
 #include "UseItemLayer.h"
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Layer.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/MenuItem.h"
 #include "engine/render/ProgressTimer.h"
@@ -13,6 +17,7 @@ class FightLayer : public sky::Layer {
 public:
     static FightLayer* create() { return sky::createObject<FightLayer>(); }
 
+    ~FightLayer() override;
     bool init() override;
     void update(float dt) override;
     void UpdateScore(sky::Ref* sender);

@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "BaseDef.h"
+#include "CraftKinds.h"
 
 bool Fodder::init() {
     if (!AirCraft::init()) return false;
     _score = 10;
     _isAlive = true;
-    _dataIndex = 0;
+    _dataIndex = craftTableRow(Kind_Fodder);
     sky::Sprite* model = sky::Sprite::create();
     _model = model;
     if (model) {
@@ -47,7 +48,7 @@ bool FodderLeader::init() {
     if (!AirCraft::init()) return false;
     _score = 20;
     _isAlive = true;
-    _dataIndex = 0;
+    _dataIndex = craftTableRow(Kind_FodderLeader);
     _model = sky::Sprite::create("role/10023.png");
     if (_model) addChild(_model);
     setType(Kind_FodderLeader);

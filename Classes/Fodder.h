@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AirCraft.h"
+#include "engine/base/Create.h"
 
 /// A light craft flying a straight or turning path; it never fires.
 class Fodder : public AirCraft {

@@ -2,7 +2,11 @@
 
 #include <functional>
 
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Touch.h"
 
 /// The first-battle gift: a modal panel with one confirm button that swallows every other touch.
 class FreeItemLayer : public sky::Layer {

@@ -10,6 +10,8 @@
 #include "LoadingScene.h"
 #include "SceneLayer.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
 
 long GameApplication::launchSeed() {
     if (auto seed = sky::Application::seedOverride()) return *seed;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/core/Application.h"
 
 /// The application object: the engine's three hooks. Holds no state of the game's own.
 class GameApplication : public sky::Application {

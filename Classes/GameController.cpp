@@ -1,4 +1,5 @@
 #include "GameController.h"
+#include "ConfigIds.h"
 #include "GameInt.h"
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "Player.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/NotificationCenter.h"
 
 namespace {
 
@@ -83,8 +85,8 @@ void bulletPass(float dt, Player* player, bool invulnerable) {
 
 void enemyPass(float dt, Player* player, bool invulnerable) {
     VexData* data = VexData::GetInstance();
-    const float flyDistance = data->GetConfigData_Float(45);
-    const float ramDamage = data->GetConfigData_Float(4) * dt;
+    const float flyDistance = data->GetConfigData_Float(Config_FodderStepPerFrame);
+    const float ramDamage = data->GetConfigData_Float(Config_RamDamagePerSecond) * dt;
     sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
     // Erasing (here or by a craft moving itself) leaves holes until the walk ends.
     sky::RefVector<AirCraft>::Walk walk(enemies);

@@ -1,18 +1,22 @@
 #include "GameControllers.h"
+#include "ConfigIds.h"
 #include "GameInt.h"
 
 #include <cmath>
 
 #include "BaseDef.h"
-#include "BigDude.h"
-#include "Boss.h"
 #include "Bullet.h"
-#include "Fodder.h"
+#include "CraftKinds.h"
 #include "GameLayer.h"
 #include "JsonUtil.h"
 #include "Player.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
 #include "engine/render/Armature.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/Sprite.h"
@@ -104,23 +108,8 @@ void BulletController::ClearDieBullet() {
 namespace {
 
 sky::RefVector<AirCraft>* poolFor(int kind) {
-    switch (kind) {
-    case Kind_Fodder: return &EnemyController::_fodderPool;
-    case Kind_FodderLeader: return &EnemyController::_fodderLPool;
-    case Kind_BigDude: return &EnemyController::_bigDudePool;
-    case Kind_Boss: return &EnemyController::_bossPool;
-    default: return nullptr;
-    }
-}
-
-AirCraft* createKind(int kind) {
-    switch (kind) {
-    case Kind_Fodder: return Fodder::create();
-    case Kind_FodderLeader: return FodderLeader::create();
-    case Kind_BigDude: return BigDude::create();
-    case Kind_Boss: return Boss::create();
-    default: return nullptr;
-    }
+    const CraftKind* entry = craftKind(kind);
+    return entry ? &entry->pool() : nullptr;
 }
 
 // Takes `craft` out of the play (its own actions keep running) and puts it in its pool.
@@ -167,7 +156,7 @@ AirCraft* EnemyController::createOrGet(int kind) {
         pool->popBack();
         return craft.get();
     }
-    AirCraft* craft = createKind(kind);
+    AirCraft* craft = craftKind(kind)->create();
     _everyCraft.pushBack(craft);
     return craft;
 }
@@ -287,7 +276,7 @@ void YunShiController::CreatYunShi(int row) {
         sky::log(sky::LogPriority::Error, "skyrend", "meteorite.json has no pattern %d", row);
         return;
     }
-    const float warn = VexData::GetInstance()->GetConfigData_Float(0);
+    const float warn = VexData::GetInstance()->GetConfigData_Float(Config_MeteoriteWarnSeconds);
     const float wait = static_cast<float>(JsonUtil::getInt(pattern, "time"));
     for (const char* key : kLaneKeys) {
         const int v = JsonUtil::getInt(pattern, key);
@@ -332,7 +321,7 @@ void YunShiController::launch(const YunShiDropData& drop) {
 void YunShiController::update(float dt, Player* player) {
     if (!player || !player->alive()) return;
     BaseController::update(dt, player);
-    const float fall = VexData::GetInstance()->GetConfigData_Float(2) * dt;
+    const float fall = VexData::GetInstance()->GetConfigData_Float(Config_MeteoriteFallSpeed) * dt;
     const sky::Rect target = player->getBoundingBox();
     // A hurt player may clear this list (its death ends the battle).
     sky::RefVector<sky::Node>::Walk walk(m_Items);
@@ -404,7 +393,7 @@ void ControllerManager::update(float dt, Player* player) {
         data->m_XiTieShiTime -= dt;
         if (data->m_XiTieShiTime <= 0.0f) XiTieShiEnd();
     }
-    float step = data->GetConfigData_Float(3) * dt;
+    float step = data->GetConfigData_Float(Config_DistancePerSecond) * dt;
     if (data->m_IsChongCi) step *= 5.0f;
     data->m_CurDistance = SaturateToInt(static_cast<float>(data->m_CurDistance) + step);
 }
@@ -412,9 +401,9 @@ void ControllerManager::update(float dt, Player* player) {
 bool ControllerManager::UseHeDan(bool showNotice) {
     sky::AudioEngine::getInstance()->playEffect("boom2.mp3", false, 1.0f, 0.0f, 1.0f);
     VexData* data = VexData::GetInstance();
-    const int base = SaturateToInt(data->GetConfigData_Float(5));
+    const int base = SaturateToInt(data->GetConfigData_Float(Config_NukeDamage));
     if (!data->m_Boss) {
-        const float share = data->GetConfigData_Float(6);
+        const float share = data->GetConfigData_Float(Config_NukeShareOfHP);
         // A hurt craft may drop pickups or move itself between lists.
         sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
         sky::RefVector<AirCraft>::Walk walk(enemies);

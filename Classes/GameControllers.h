@@ -2,7 +2,11 @@
 
 #include <vector>
 
-#include "engine/Sky.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefVector.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Node.h"
 
 class AirCraft;
 class Bullet;

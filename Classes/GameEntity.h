@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
 
 // Kind numbers of entities and the owner codes of bullets share one numbering.
@@ -13,6 +14,7 @@ enum EntityKind : int {
     Kind_FodderLeader = 6,
     Kind_BigDude = 7,
     Kind_Boss = 8,
+    Kind_CraftEnd,  // one past the last enemy craft kind: new craft kinds go before it
 };
 
 /// A battle object: a node showing one child model, with a collision radius and a kind.

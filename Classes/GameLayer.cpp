@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "BaseDef.h"
+#include "Battle.h"
 #include "BigDude.h"
 #include "Boss.h"
 #include "FightLayer.h"
@@ -15,32 +16,38 @@
 #include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionEase.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
 
 bool GameLayer::isDie = false;
-FightLayer* GameLayer::m_FightLayer = nullptr;
-int GameLayer::_launched[9] = {};
+FightLayer* const& GameLayer::m_FightLayer = Battle::current().hudSlot();
 
 namespace {
 
 // Kept in double so that r x n stays below n.
 double rand01() { return GetRandValue<double>(1.0); }
 
-void countLaunch(int kind) {
-    if (kind >= 0 && kind < 9) ++GameLayer::_launched[kind];
-}
+void countLaunch(int kind) { Battle::current().countLaunch(kind); }
 
 }  // namespace
 
 GameLayer* GameLayer::create(FightLayer* hud) {
-    m_FightLayer = hud;
-    return sky::createObject<GameLayer>();
+    return sky::createObjectPrepared<GameLayer>([hud](GameLayer& layer) { layer.m_Hud = hud; });
 }
+
+GameLayer::~GameLayer() { Battle::current().endOn(this); }
 
 bool GameLayer::init() {
     if (!sky::Layer::init()) return false;
     m_IsBossComing = false;
     m_BossComingTime = 8.0f;
-    for (int& n : _launched) n = 0;
 
     // Craft an earlier battle left listed (a heavy craft that finished its entrance after
     // that battle ended) must not fly on invisibly in this one.
@@ -53,9 +60,7 @@ bool GameLayer::init() {
 
     schedule(&GameLayer::gameMaster, 0.3f, sky::kRepeatForever, 2.0f);
 
-    ControllerManager::getInstance()->init(this);
-    BulletController::init(this);
-    EnemyController::init(this);
+    Battle::current().begin(this, m_Hud);
 
     scheduleUpdate();
 
@@ -72,8 +77,14 @@ bool GameLayer::init() {
 }
 
 void GameLayer::onExit() {
+    Battle::current().endOn(this);
     sky::NotificationCenter::getInstance()->removeAllObservers(this);
     sky::Layer::onExit();
+}
+
+void GameLayer::cleanup() {
+    Battle::current().endOn(this);
+    sky::Layer::cleanup();
 }
 
 void GameLayer::schedulePlayer() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Layer.h"
 
 class FightLayer;
 class Player;
@@ -10,8 +11,11 @@ class GameLayer : public sky::Layer {
 public:
     static GameLayer* create(FightLayer* hud);
 
+    ~GameLayer() override;
     bool init() override;
+    /// Leaving the scene, by any path, ends the battle run on this layer.
     void onExit() override;
+    void cleanup() override;
     /// The player has flown in: control, meteorites and a start sprint begin.
     void schedulePlayer();
     void update(float dt) override;
@@ -34,12 +38,12 @@ public:
     static int heavyStartSide(double r);
 
     static bool isDie;
-    static FightLayer* m_FightLayer;
-
-    /// Craft launched by the director in this process, by kind 5..8 (index = kind).
-    static int _launched[9];
+    /// The battle's HUD (null between battles); set by Battle alone.
+    static FightLayer* const& m_FightLayer;
 
 private:
+    FightLayer* m_Hud = nullptr;  // owned by the scene graph
+
     void launchFormation();
     void launchLeaderFormation();
     void launchCrossingFormation();

@@ -8,14 +8,19 @@
 
 #include "BaseDef.h"
 #include "Bullet.h"
+#include "ConfigIds.h"
 #include "GameControllers.h"
 #include "MainMenuScene.h"
 #include "MaskingLayer.h"
+#include "PlaneKinds.h"
 #include "PanelTouches.h"
 #include "ScreenSounds.h"
 #include "ShopLayer.h"
 #include "VexData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
 #include "engine/render/Label.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Menu.h"
@@ -72,8 +77,7 @@ bool GameOverLayer::init() {
                                             sky::ScaleTo::create(0.1f, 1.0f),
                                             sky::CallFunc::create([this] { ShowScore(); })}));
 
-    const std::string planeFile = "role/" + std::to_string(data->GetPlaneIndex() + 10011) + ".png";
-    sky::Sprite* plane = sky::Sprite::create(planeFile);
+    sky::Sprite* plane = sky::Sprite::create(kPlaneKinds[static_cast<size_t>(data->GetPlaneIndex())].art);
     plane->setScale(1.5f);
     plane->setRotation(-30.0f);
     plane->setPosition(w / 2.0f - 190.0f, h / 2.0f + 110.0f);
@@ -113,7 +117,7 @@ void GameOverLayer::ShowScore() {
 
     data->m_FinalScore = clampedSum(int64_t{data->m_CurDistance} + 2 * int64_t{data->m_CurScore} +
                                     10 * int64_t{data->m_CurGold});
-    int hintId = 39 - GetRandValue<int>(9);
+    int hintId = static_cast<int>(Config_HintLast) - GetRandValue<int>(kConfigHintCount);
     addNumber(data->m_FinalScore, {w / 2.0f + 15.0f, h / 2.0f + 160.0f}, h / 2.0f + 160.0f);
     addNumber(data->m_CurDistance, {w / 2.0f + 15.0f, h / 2.0f + 68.0f}, h / 2.0f + 68.0f);
 
@@ -122,7 +126,7 @@ void GameOverLayer::ShowScore() {
     addNumber(data->m_CurGold, {w / 2.0f + 15.0f, h / 2.0f - 18.0f}, h / 2.0f - 18.0f);
 
     if (data->m_FinalScore > data->m_HightestScore) {
-        hintId = 29 - GetRandValue<int>(9);
+        hintId = static_cast<int>(Config_BestScoreHintLast) - GetRandValue<int>(kConfigHintCount);
         data->m_HightestScore = data->m_FinalScore;
         data->SaveData();
     }

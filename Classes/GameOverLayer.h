@@ -1,6 +1,10 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Event.h"
+#include "engine/core/Node.h"
+#include "engine/core/Touch.h"
 #include "engine/render/LayerColor.h"
 
 namespace sky {

@@ -1,10 +1,11 @@
 #include "GameStateDump.h"
 
 #include <map>
+#include <variant>
 
 #include "BaseDef.h"
 #include "VexData.h"
-#include "engine/Sky.h"
+#include "engine/core/StateDump.h"
 
 namespace {
 
@@ -30,41 +31,8 @@ void addGameStateContributor(const std::string& name, GameStateContributor fn) {
 void writeGameState(rapidjson::Value& game, sky::JsonAllocator& alloc) {
     if (!game.IsObject()) game.SetObject();
     VexData* d = VexData::GetInstance();
-#define SKY_PUT(field) put(game, alloc, #field, d->field)
-    SKY_PUT(m_PlayerPlaneIndex);
-    SKY_PUT(m_BulletLv);
-    SKY_PUT(m_Gold);
-    SKY_PUT(m_HightestDistance);
-    SKY_PUT(m_HightestScore);
-    SKY_PUT(m_OpenMusic);
-    SKY_PUT(m_OpenSound);
-    SKY_PUT(m_HeDanCount);
-    SKY_PUT(m_ChongCiCount);
-    SKY_PUT(m_ChongCi1500Count);
-    SKY_PUT(m_ChongCi3000Count);
-    SKY_PUT(m_rebornCount);
-    SKY_PUT(m_FirstGodHelp);
-    SKY_PUT(m_FirstShopHelp);
-    SKY_PUT(m_CurLevel);
-    SKY_PUT(m_CurScore);
-    SKY_PUT(m_CurGold);
-    SKY_PUT(m_CurDistance);
-    SKY_PUT(m_FinalScore);
-    SKY_PUT(m_PendingHeDan);
-    SKY_PUT(m_PendingChongCi);
-    SKY_PUT(m_PendingXiTieShi);
-    SKY_PUT(m_StartChongCiTime);
-    SKY_PUT(m_IsChongCi);
-    SKY_PUT(m_ChongCiTime);
-    SKY_PUT(m_XiTieShiTime);
-    SKY_PUT(m_LittlePlaneTime);
-    SKY_PUT(m_BigPlaneTime);
-    SKY_PUT(m_BossTime);
-    SKY_PUT(m_LittlePlaneInterval);
-    SKY_PUT(m_BigPlaneInterval);
-    SKY_PUT(m_BossInterval);
-    SKY_PUT(m_GameState);
-#undef SKY_PUT
+    for (const VexField& field : VexData::Fields())
+        std::visit([&](auto member) { put(game, alloc, field.name, d->*member); }, field.member);
     // The live player and boss are not owned here; the dump says only whether they exist.
     put(game, alloc, "m_Player", d->m_Player != nullptr);
     put(game, alloc, "m_Boss", d->m_Boss != nullptr);

@@ -2,13 +2,15 @@
 
 #include "BackGroundLayer.h"
 #include "BaseDef.h"
+#include "Battle.h"
 #include "FightLayer.h"
-#include "GameControllers.h"
 #include "GameLayer.h"
 #include "GameOverLayer.h"
 #include "Player.h"
 #include "RebornLayer.h"
 #include "VexData.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/render/LayerColor.h"
 
 namespace {
@@ -89,17 +91,13 @@ void HelloWorld::dietest(float /*dt*/) {
 void EndBattleOn(sky::Node* sceneLayer, sky::Node* leaving) {
     VexData* data = VexData::GetInstance();
     data->m_GameState = GameState_Over;
-    BulletController::reset();
-    EnemyController::reset();
-    ControllerManager::getInstance()->reset();
+    Battle::current().end();
 
     auto* hud = dynamic_cast<FightLayer*>(sceneLayer->getChildByTag(kHudTag));
+    // A HUD of no battle (the battle already ended) must go quiet as well.
     if (hud) hud->stopObserving();
     if (leaving && leaving->getParent() == sceneLayer) sceneLayer->removeChild(leaving, true);
-    if (hud) {
-        if (GameLayer::m_FightLayer == hud) GameLayer::m_FightLayer = nullptr;
-        sceneLayer->removeChild(hud);
-    }
+    if (hud) sceneLayer->removeChild(hud);
 
     if (auto* field = dynamic_cast<GameLayer*>(sceneLayer->getChildByTag(kGameLayerTag))) {
         field->unschedule(&GameLayer::CreatYunShi);

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "SceneLayer.h"
+#include "engine/base/Create.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 class FightLayer;
 

@@ -1,6 +1,9 @@
 #include "ItemGold.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionEase.h"
+#include "engine/core/ActionInterval.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Armature.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Velocity.h"
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
 #include "engine/render/Sprite.h"
 
 enum EDropItemType : int {

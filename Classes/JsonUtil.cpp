@@ -6,7 +6,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/Sky.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
 
 bool JsonUtil::getDoc(rapidjson::Document& document, const char* path) {
     auto* files = sky::FileUtils::getInstance();

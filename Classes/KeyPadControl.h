@@ -2,7 +2,10 @@
 
 #include <set>
 
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 /// Desktop keys and game pad as a finger: every key acts through the ordinary touch dispatch,
 /// so a panel that swallows taps swallows keys too.

@@ -4,6 +4,16 @@
 
 #include "BaseDef.h"
 #include "MainMenuScene.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/render/ArmatureDataManager.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/TransitionZoomFlip.h"
 
 bool LoadingScene::audioloaded = false;
 bool LoadingScene::particleloaded = false;

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Scene.h"
 
 /// The first scene: one of the five loading pictures while the menu's and the battle's assets
 /// are preloaded, then the main menu through a zoom-flip.

@@ -3,6 +3,7 @@
 #include "BackGroundLayer.h"
 #include "MainLayer.h"
 #include "VexData.h"
+#include "engine/audio/AudioEngine.h"
 
 sky::Scene* MainMenuScene::createScene() {
     auto* scene = sky::Scene::create();

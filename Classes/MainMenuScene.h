@@ -1,6 +1,11 @@
 #pragma once
 
 #include "SceneLayer.h"
+#include "engine/base/Create.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
 
 /// The menu scene's root layer: the menu music, the plain scrolling background and the one panel
 /// shown at a time (the button layer first). The back key opens the host's exit dialog.

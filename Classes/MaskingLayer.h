@@ -1,6 +1,10 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Event.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Touch.h"
 
 /// The first-time guide: darkens the screen but for one hole over the control to press, points
 /// at it, and takes every touch. Only a touch inside the hole does anything: what that control

@@ -2,7 +2,7 @@
 
 #include "BattleState.h"
 #include "MainMenuScene.h"
-#include "engine/Sky.h"
+#include "engine/core/SceneRegistry.h"
 
 namespace {
 

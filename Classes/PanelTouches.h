@@ -1,7 +1,11 @@
 #pragma once
 // Full-screen panels take every touch that reaches them, so nothing beneath reacts.
 
-#include "engine/Sky.h"
+#include "engine/core/Director.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Touch.h"
 
 /// Registers a swallowing one-finger listener on `panel` that hands each touch to the panel's own
 /// onTouchBegan / onTouchMoved / onTouchEnded. The listener lives and dies with the panel.

@@ -1,8 +1,6 @@
 #include "PauseLayer.h"
 
-#include "FightLayer.h"
-#include "GameControllers.h"
-#include "GameLayer.h"
+#include "Battle.h"
 #include "MainMenuScene.h"
 #include "PanelTouches.h"
 #include "Player.h"
@@ -12,10 +10,6 @@
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
 #include "engine/render/Sprite.h"
-
-namespace {
-constexpr int kHudTag = 998;
-}  // namespace
 
 bool PauseLayer::init() {
     if (!sky::Layer::init()) return false;
@@ -70,16 +64,7 @@ void PauseLayer::backCallback(sky::Ref* /*sender*/) {
 
     VexData* data = VexData::GetInstance();
     data->m_GameState = GameState_Over;
-    BulletController::reset();
-    EnemyController::reset();
-    ControllerManager::getInstance()->reset();
-    // The HUD goes with the scene; it must not hear a notice while it waits to be freed.
-    if (sky::Node* parent = getParent()) {
-        if (auto* hud = dynamic_cast<FightLayer*>(parent->getChildByTag(kHudTag))) {
-            hud->stopObserving();
-            if (GameLayer::m_FightLayer == hud) GameLayer::m_FightLayer = nullptr;
-        }
-    }
+    Battle::current().end();
     if (Player* player = data->m_Player) player->removeFromParentAndCleanup(true);
 
     // Built last: the menu scene sets its own game state and music.

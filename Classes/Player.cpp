@@ -1,6 +1,13 @@
 #include "Player.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Armature.h"
@@ -13,6 +20,7 @@
 #include "Bullet.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
+#include "PlaneKinds.h"
 #include "ScreenSounds.h"
 #include "VexData.h"
 
@@ -40,9 +48,8 @@ bool Player::init() {
 
     VexData* data = VexData::GetInstance();
     const int plane = data->GetPlaneIndex();
-    char name[64];
-    std::snprintf(name, sizeof name, "role/%d.png", 10011 + plane);
-    SetModelTexture(name);
+    const PlaneKind& kind = kPlaneKinds[static_cast<size_t>(plane)];
+    SetModelTexture(kind.art);
 
     _targetAngle = 0.0f;
     _spare = sky::Vec2{0.0f, 0.0f};
@@ -50,8 +57,9 @@ bool Player::init() {
     _isAlive = true;
 
     sky::Animation* trail = sky::Animation::create();
-    for (int i = 1; i <= 5; ++i) {
-        std::snprintf(name, sizeof name, "Item/WYAN%05d.png", plane * 5 + i);
+    char name[64];
+    for (int i = 0; i < 5; ++i) {
+        std::snprintf(name, sizeof name, "Item/WYAN%05d.png", kind.firstTrailFrame + i);
         trail->addSpriteFrameWithFile(name);
     }
     trail->setDelayPerUnit(0.02f);

@@ -1,6 +1,13 @@
 #pragma once
 
 #include "AirCraft.h"
+#include "engine/base/Create.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/Node.h"
+#include "engine/core/Touch.h"
 
 /// The plane the user drags; it fires on its own and dies from one unprotected hit.
 class Player : public AirCraft {

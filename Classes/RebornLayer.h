@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/core/Event.h"
+#include "engine/core/Touch.h"
 #include "engine/render/LayerColor.h"
 
 namespace sky {

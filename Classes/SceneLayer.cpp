@@ -1,5 +1,10 @@
 #include "SceneLayer.h"
 
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "engine/core/KeyCode.h"
 #include "engine/platform/HostBridge.h"
 
 SceneLayer::~SceneLayer() = default;

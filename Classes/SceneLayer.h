@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/core/Event.h"
+#include "engine/core/Layer.h"
 
 /// Base of the two full-screen scene layers: the back key opens the host's exit dialog.
 class SceneLayer : public sky::Layer {

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "engine/base/Ref.h"
 #include "engine/render/MenuItem.h"
 
 namespace ScreenSounds {

@@ -4,6 +4,8 @@
 #include "MainMenuScene.h"
 #include "ScreenSounds.h"
 #include "VexData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
 #include "engine/render/Menu.h"
 #include "engine/render/MenuItem.h"
 #include "engine/render/Sprite.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Layer.h"
 
 namespace sky {
 class MenuItemSprite;

@@ -1,4 +1,5 @@
 #include "ShopLayer.h"
+#include "ConfigIds.h"
 #include "GameInt.h"
 
 #include <algorithm>
@@ -13,8 +14,14 @@
 #include "MaskingLayer.h"
 #include "ScreenSounds.h"
 #include "PlaneData.h"
+#include "PlaneKinds.h"
 #include "Player.h"
 #include "VexData.h"
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInstant.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/NotificationCenter.h"
 #include "engine/render/Label.h"
 #include "engine/render/LabelAtlas.h"
 #include "engine/render/Menu.h"
@@ -34,11 +41,11 @@ struct Goods {
 
 // Goods 1..5; goods 0, the bullet upgrade, has its own picture, price and text.
 constexpr Goods kItems[5] = {
-    {"60020.png", 1, 0, &VexData::m_ChongCiCount, 1000, 15},
-    {"60021.png", 2, 0, &VexData::m_ChongCi1500Count, 400, 16},
-    {"60022.png", 3, 0, &VexData::m_ChongCi3000Count, 600, 17},
-    {"60017.png", 0, 1, &VexData::m_HeDanCount, 800, 18},
-    {"60019.png", 1, 1, &VexData::m_rebornCount, 6000, 19},
+    {"60020.png", 1, 0, &VexData::m_ChongCiCount, 1000, Config_GoodsText},
+    {"60021.png", 2, 0, &VexData::m_ChongCi1500Count, 400, Config_GoodsText + 1},
+    {"60022.png", 3, 0, &VexData::m_ChongCi3000Count, 600, Config_GoodsText + 2},
+    {"60017.png", 0, 1, &VexData::m_HeDanCount, 800, Config_GoodsText + 3},
+    {"60019.png", 1, 1, &VexData::m_rebornCount, 6000, Config_GoodsText + 4},
 };
 
 sky::LabelAtlas* digitLabel(int value) {
@@ -55,7 +62,7 @@ std::string bulletPicture() {
     BulletInfo info;
     data->GetBulletInfo(info);
     char name[64];
-    std::snprintf(name, sizeof name, "bullet/3001%d_%02d.png", data->GetPlaneIndex() + 1, info.m_DisplayLv + 1);
+    std::snprintf(name, sizeof name, kPlaneKinds[static_cast<size_t>(data->GetPlaneIndex())].bulletArt, info.m_DisplayLv + 1);
     return name;
 }
 
@@ -286,9 +293,9 @@ void ShopLayer::showBulletInfo() {
             // What the bullets deal at this level and at the next one.
             const int cur = Player::BulletDamage(plane, lv);
             const int next = Player::BulletDamage(plane, lv + 1);
-            m_pInfoLabel->setString(formatNumbers(data->GetConfigData_String(14), cur, next));
+            m_pInfoLabel->setString(formatNumbers(data->GetConfigData_String(Config_BulletUpgradeText), cur, next));
         } else {
-            m_pInfoLabel->setString(data->GetConfigData_String(40));
+            m_pInfoLabel->setString(data->GetConfigData_String(Config_BulletAtCapText));
         }
     }
     setNumber(m_pPriceLabel, GetBulletPrice(lv + 1));

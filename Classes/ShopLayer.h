@@ -1,6 +1,10 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vec2.h"
+#include "engine/core/Layer.h"
+#include "engine/core/Node.h"
 
 namespace sky {
 class Label;

@@ -3,7 +3,8 @@
 #include "BattleState.h"
 #include "ChooseLayer.h"
 #include "ShopLayer.h"
-#include "engine/Sky.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneRegistry.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "engine/Sky.h"
+#include "engine/base/Create.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Node.h"
 #include "engine/render/LabelAtlas.h"
 
 /// The kind of an item button, also its index in the HUD.

@@ -6,8 +6,10 @@
 #include <iterator>
 
 #include "BaseDef.h"
+#include "ConfigIds.h"
 #include "JsonUtil.h"
-#include "engine/Sky.h"
+#include "engine/base/KeyValueStore.h"
+#include "engine/base/Log.h"
 
 VexData* VexData::m_Ins = nullptr;
 
@@ -121,10 +123,51 @@ bool VexData::init() {
     loadTable(m_MeteoriteDoc, "meteorite.json", nullptr);
     loadTable(m_ConfigDoc, "config.json", checkConfigTable);
 
-    m_LittlePlaneInterval = GetConfigData_Float(41);
-    m_BigPlaneInterval = GetConfigData_Float(42);
-    m_BossInterval = GetConfigData_Float(43);
+    m_LittlePlaneInterval = GetConfigData_Float(Config_WaveSeconds);
+    m_BigPlaneInterval = GetConfigData_Float(Config_BigDudeSeconds);
+    m_BossInterval = GetConfigData_Float(Config_BossSeconds);
     return LoadData();
+}
+
+std::span<const VexField> VexData::Fields() {
+#define SKY_FIELD(name, storage) VexField{#name, &VexData::name, VexField::storage}
+    static const VexField fields[] = {
+        SKY_FIELD(m_PlayerPlaneIndex, Saved),
+        SKY_FIELD(m_BulletLv, Saved),
+        SKY_FIELD(m_Gold, Saved),
+        SKY_FIELD(m_HightestDistance, Saved),
+        SKY_FIELD(m_HightestScore, Saved),
+        SKY_FIELD(m_OpenMusic, SavedAsInteger),
+        SKY_FIELD(m_OpenSound, SavedAsInteger),
+        SKY_FIELD(m_HeDanCount, Saved),
+        SKY_FIELD(m_ChongCiCount, Saved),
+        SKY_FIELD(m_ChongCi1500Count, Saved),
+        SKY_FIELD(m_ChongCi3000Count, Saved),
+        SKY_FIELD(m_rebornCount, Saved),
+        SKY_FIELD(m_FirstGodHelp, Saved),
+        SKY_FIELD(m_FirstShopHelp, Saved),
+        SKY_FIELD(m_CurLevel, MemoryOnly),
+        SKY_FIELD(m_CurScore, MemoryOnly),
+        SKY_FIELD(m_CurGold, MemoryOnly),
+        SKY_FIELD(m_CurDistance, MemoryOnly),
+        SKY_FIELD(m_FinalScore, MemoryOnly),
+        SKY_FIELD(m_PendingHeDan, MemoryOnly),
+        SKY_FIELD(m_PendingChongCi, MemoryOnly),
+        SKY_FIELD(m_PendingXiTieShi, MemoryOnly),
+        SKY_FIELD(m_StartChongCiTime, MemoryOnly),
+        SKY_FIELD(m_IsChongCi, MemoryOnly),
+        SKY_FIELD(m_ChongCiTime, MemoryOnly),
+        SKY_FIELD(m_XiTieShiTime, MemoryOnly),
+        SKY_FIELD(m_LittlePlaneTime, MemoryOnly),
+        SKY_FIELD(m_BigPlaneTime, MemoryOnly),
+        SKY_FIELD(m_BossTime, MemoryOnly),
+        SKY_FIELD(m_LittlePlaneInterval, MemoryOnly),
+        SKY_FIELD(m_BigPlaneInterval, MemoryOnly),
+        SKY_FIELD(m_BossInterval, MemoryOnly),
+        SKY_FIELD(m_GameState, MemoryOnly),
+    };
+#undef SKY_FIELD
+    return fields;
 }
 
 bool VexData::LoadData() {
@@ -144,20 +187,18 @@ bool VexData::LoadData() {
         SaveData();
     }
 
-    m_PlayerPlaneIndex = store->getIntegerForKey("m_PlayerPlaneIndex", m_PlayerPlaneIndex);
-    m_BulletLv = store->getIntegerForKey("m_BulletLv", m_BulletLv);
-    m_Gold = store->getIntegerForKey("m_Gold", m_Gold);
-    m_HightestDistance = store->getIntegerForKey("m_HightestDistance", m_HightestDistance);
-    m_HightestScore = store->getIntegerForKey("m_HightestScore", m_HightestScore);
-    m_OpenMusic = store->getIntegerForKey("m_OpenMusic", m_OpenMusic ? 1 : 0) != 0;
-    m_OpenSound = store->getIntegerForKey("m_OpenSound", m_OpenSound ? 1 : 0) != 0;
-    m_HeDanCount = store->getIntegerForKey("m_HeDanCount", m_HeDanCount);
-    m_ChongCiCount = store->getIntegerForKey("m_ChongCiCount", m_ChongCiCount);
-    m_ChongCi1500Count = store->getIntegerForKey("m_ChongCi1500Count", m_ChongCi1500Count);
-    m_ChongCi3000Count = store->getIntegerForKey("m_ChongCi3000Count", m_ChongCi3000Count);
-    m_rebornCount = store->getIntegerForKey("m_rebornCount", m_rebornCount);
-    m_FirstGodHelp = store->getBoolForKey("m_FirstGodHelp", m_FirstGodHelp);
-    m_FirstShopHelp = store->getBoolForKey("m_FirstShopHelp", m_FirstShopHelp);
+    for (const VexField& field : Fields()) {
+        if (field.storage == VexField::MemoryOnly) continue;
+        if (auto* number = std::get_if<int VexData::*>(&field.member)) {
+            this->*(*number) = store->getIntegerForKey(field.name, this->*(*number));
+        } else if (auto* flag = std::get_if<bool VexData::*>(&field.member)) {
+            bool& value = this->*(*flag);
+            if (field.storage == VexField::SavedAsInteger)
+                value = store->getIntegerForKey(field.name, value ? 1 : 0) != 0;
+            else
+                value = store->getBoolForKey(field.name, value);
+        }
+    }
 
     // A readable profile without the marker keeps its values; only the missing keys are filled.
     if (!existed && !noProfile) {
@@ -169,20 +210,17 @@ bool VexData::LoadData() {
 
 bool VexData::SaveData() {
     auto* store = sky::KeyValueStore::getInstance();
-    store->setIntegerForKey("m_PlayerPlaneIndex", m_PlayerPlaneIndex);
-    store->setIntegerForKey("m_BulletLv", m_BulletLv);
-    store->setIntegerForKey("m_Gold", m_Gold);
-    store->setIntegerForKey("m_HightestDistance", m_HightestDistance);
-    store->setIntegerForKey("m_HightestScore", m_HightestScore);
-    store->setIntegerForKey("m_OpenMusic", m_OpenMusic ? 1 : 0);
-    store->setIntegerForKey("m_OpenSound", m_OpenSound ? 1 : 0);
-    store->setIntegerForKey("m_HeDanCount", m_HeDanCount);
-    store->setIntegerForKey("m_ChongCiCount", m_ChongCiCount);
-    store->setIntegerForKey("m_ChongCi1500Count", m_ChongCi1500Count);
-    store->setIntegerForKey("m_ChongCi3000Count", m_ChongCi3000Count);
-    store->setIntegerForKey("m_rebornCount", m_rebornCount);
-    store->setBoolForKey("m_FirstGodHelp", m_FirstGodHelp);
-    store->setBoolForKey("m_FirstShopHelp", m_FirstShopHelp);
+    for (const VexField& field : Fields()) {
+        if (field.storage == VexField::MemoryOnly) continue;
+        if (auto* number = std::get_if<int VexData::*>(&field.member)) {
+            store->setIntegerForKey(field.name, this->*(*number));
+        } else if (auto* flag = std::get_if<bool VexData::*>(&field.member)) {
+            if (field.storage == VexField::SavedAsInteger)
+                store->setIntegerForKey(field.name, this->*(*flag) ? 1 : 0);
+            else
+                store->setBoolForKey(field.name, this->*(*flag));
+        }
+    }
     store->flush();
     return true;
 }
@@ -201,7 +239,7 @@ void VexData::OnStartFight() {
     m_PendingChongCi = 0;
     m_PendingXiTieShi = 0;
 
-    m_LittlePlaneInterval = GetConfigData_Float(41);
+    m_LittlePlaneInterval = GetConfigData_Float(Config_WaveSeconds);
 
     if (m_ChongCi3000Count > 0) {
         --m_ChongCi3000Count;
@@ -227,18 +265,17 @@ void VexData::ResetPlaneTimeTime() {
 }
 
 void VexData::EnterChongCi() {
-    m_LittlePlaneInterval = GetConfigData_Float(44);
+    m_LittlePlaneInterval = GetConfigData_Float(Config_SprintWaveSeconds);
     m_LittlePlaneTime = 0.0f;
 }
 
 void VexData::EndChongCi() {
-    m_LittlePlaneInterval = GetConfigData_Float(41);
+    m_LittlePlaneInterval = GetConfigData_Float(Config_WaveSeconds);
     m_LittlePlaneTime = m_LittlePlaneInterval;
 }
 
 int VexData::GetPlaneIndex() const {
-    const int n = static_cast<int>(std::size(m_BulletLvMax));
-    return m_PlayerPlaneIndex >= 0 && m_PlayerPlaneIndex < n ? m_PlayerPlaneIndex : 0;
+    return m_PlayerPlaneIndex >= 0 && m_PlayerPlaneIndex < kPlaneCount ? m_PlayerPlaneIndex : 0;
 }
 
 int& VexData::GetPlayerBulletLv() {
@@ -249,13 +286,8 @@ int& VexData::GetPlayerBulletLv() {
 void VexData::GetBulletInfo(BulletInfo& info) {
     const int level = GetPlayerBulletLv();
     info.m_BulletLv = level;
-    info.m_DisplayLv = level;
-    if (GetPlaneIndex() == 0) {
-        if (info.m_DisplayLv > 9) info.m_DisplayLv = 9;
-    } else {
-        if (info.m_DisplayLv > 19) info.m_DisplayLv = 19;
-        info.m_DisplayLv /= 2;
-    }
+    const PlaneKind& plane = kPlaneKinds[static_cast<size_t>(GetPlaneIndex())];
+    info.m_DisplayLv = (level > plane.pictureCap ? plane.pictureCap : level) / plane.pictureStep;
 }
 
 float VexData::GetConfigData_Float(unsigned id) {

@@ -2,8 +2,14 @@
 
 #include <rapidjson/document.h>
 
+#include <span>
+#include <variant>
+
+#include "PlaneKinds.h"
+
 class Player;
 class Boss;
+struct VexField;
 
 /// Phases of the game, the values of `VexData::m_GameState`.
 enum EGameState : int {
@@ -34,6 +40,9 @@ public:
     bool LoadData();
     /// Writes every saved field and flushes the store.
     bool SaveData();
+    /// The profile's fields and the battle's numbers, in dump order: what is loaded, saved and
+    /// dumped comes from this one list.
+    static std::span<const VexField> Fields();
 
     void OnStartFight();
     void PassLevel();
@@ -97,9 +106,17 @@ public:
     float m_BossInterval = 40.0f;
     int m_GameState = GameState_Menu;
 
-    int m_BulletLvMax[3] = {19, 29, 39};
+    int m_BulletLvMax[kPlaneCount] = {kPlaneKinds[0].bulletCap, kPlaneKinds[1].bulletCap, kPlaneKinds[2].bulletCap};
 
 private:
     VexData() = default;
     static VexData* m_Ins;
+};
+
+/// One field of VexData, stored and dumped under its member's name.
+struct VexField {
+    enum Storage { MemoryOnly, Saved, SavedAsInteger };  // the last: a flag the store keeps as 0 or 1
+    const char* name;
+    std::variant<int VexData::*, float VexData::*, bool VexData::*> member;
+    Storage storage;
 };

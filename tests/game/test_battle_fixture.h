@@ -66,7 +66,6 @@ protected:
 
     void TearDown() override {
         drainControllers();
-        GameLayer::isDie = false;
         VexData::DestroyInstance();
         EngineFixture::TearDown();
     }

@@ -59,8 +59,8 @@ TEST_F(DirectorTest, AllThreeCountdownsFireInOneTickInOrder) {
     EXPECT_EQ(EnemyController::showCaseEnemies.at(0)->getType(), Kind_BigDude);
     EXPECT_TRUE(layer_->isBossComing());
     EXPECT_FLOAT_EQ(data_->m_BossTime, 40.0f);
-    EXPECT_EQ(GameLayer::_launched[Kind_BigDude], 1);
-    EXPECT_EQ(GameLayer::_launched[Kind_Boss], 1);
+    EXPECT_EQ(Battle::current().launched(Kind_BigDude), 1);
+    EXPECT_EQ(Battle::current().launched(Kind_Boss), 1);
     bool music = false, warned = false;
     for (const auto& r : sky::AudioEngine::getInstance()->requests()) {
         warned |= music && r.kind == sky::AudioRequest::Kind::PlayEffect && r.file == "bossWarning.mp3";

@@ -21,21 +21,14 @@ protected:
     }
 
     void TearDown() override {
-        BulletController::reset();
-        EnemyController::reset();
-        EnemyController::recycleShowCase();
-        ControllerManager::getInstance()->reset();
-        ControllerManager::getInstance()->m_pLayer = nullptr;
-        GameLayer::isDie = false;
+        drainControllers();
         // The profile object goes last: craft leaving with the scene still look at it.
         EngineFixture::TearDown();
         VexData::DestroyInstance();
     }
 
     static void bindControllers(sky::Node* layer) {
-        BulletController::init(layer);
-        EnemyController::init(layer);
-        ControllerManager::getInstance()->init(layer);
+        Battle::current().begin(layer, nullptr);
     }
 
     // Row 0 small craft, 1 heavy craft, 2 boss, 3 the player.

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "AirCraft.h"
+#include "Battle.h"
+#include "CraftKinds.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
 #include "support/EngineFixture.h"
@@ -55,17 +57,16 @@ protected:
     }
 
     // Every list emptied and every pooled craft freed, so no test meets another's craft.
+    // Ends any battle and forgets every craft the process made, so each test starts afresh.
     static void drainControllers() {
-        BulletController::reset();
-        EnemyController::reset();
+        Battle::current().end();
         EnemyController::recycleShowCase();
-        ControllerManager::getInstance()->reset();
-        for (sky::RefVector<AirCraft>* pool : {&EnemyController::_fodderPool, &EnemyController::_fodderLPool,
-                                               &EnemyController::_bigDudePool, &EnemyController::_bossPool}) {
-            for (AirCraft* craft : *pool) craft->cleanup();
-            pool->clear();
+        for (const CraftKind& kind : craftKinds()) {
+            for (AirCraft* craft : kind.pool()) craft->cleanup();
+            kind.pool().clear();
         }
         EnemyController::_everyCraft.clear();
+        GameLayer::isDie = false;
     }
 
     template <class T>

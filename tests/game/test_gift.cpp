@@ -14,12 +14,12 @@ protected:
         hud_ = FightLayer::create();
         ASSERT_NE(hud_, nullptr);
         scene_->addChild(hud_, 20, 998);
-        GameLayer::m_FightLayer = hud_;
+        Battle::current().setHud(hud_);
         data_->m_FirstGodHelp = false;
     }
 
     void TearDown() override {
-        GameLayer::m_FightLayer = nullptr;
+        Battle::current().setHud(nullptr);
         sky::Director::getInstance()->resume();
         PowerUpTest::TearDown();
     }
@@ -121,7 +121,7 @@ TEST_F(GiftTest, OnlyAFirstTimePlayerIsOfferedTheGift) {
 }
 
 TEST_F(GiftTest, WithoutAHudThePanelGoesOnTheSceneSoItCanStillBeConfirmed) {
-    GameLayer::m_FightLayer = nullptr;
+    Battle::current().setHud(nullptr);
     layer_->ShowFreeItemLayer(nullptr);
     ASSERT_NE(panel(), nullptr);
     EXPECT_EQ(panel()->getParent(), scene_);

@@ -25,7 +25,7 @@ protected:
         hud_ = FightLayer::create();
         ASSERT_NE(hud_, nullptr);
         scene_->addChild(hud_, 20, 998);
-        GameLayer::m_FightLayer = hud_;
+        Battle::current().setHud(hud_);
         control_ = KeyPadControl::create();
         scene_->addChild(control_);
         driver_ = std::make_unique<sky::FrameDriver>(options_, std::vector<sky::ReplayEvent>{});
@@ -33,7 +33,7 @@ protected:
 
     void TearDown() override {
         sky::setPadStick(0.0f, 0.0f);
-        GameLayer::m_FightLayer = nullptr;
+        Battle::current().setHud(nullptr);
         driver_.reset();
         sky::Director::getInstance()->resume();
         PowerUpTest::TearDown();
