@@ -108,11 +108,10 @@ void AirCraft::DropItem() {
         EDropItemType type;
         unsigned configId;
     };
-    static constexpr Chance chances[] = {
-        {DropHeDan, Config_NukeDropChance},
-        {DropChongCi, Config_SprintDropChance},
-        {DropXiTieShi, Config_MagnetDropChance},
-        {DropDoubleAttack, Config_DoubleAttackDropChance}};
+    static constexpr Chance chances[] = {{DropHeDan, Config_NukeDropChance},
+                                         {DropChongCi, Config_SprintDropChance},
+                                         {DropXiTieShi, Config_MagnetDropChance},
+                                         {DropDoubleAttack, Config_DoubleAttackDropChance}};
     const int r = GetRandValue<int>(100);
     int sum = 0;
     for (const Chance& c : chances) {
@@ -133,20 +132,20 @@ void AirCraft::DropItem(EDropItemType type, int count) {
     int value = 0;
     bool powerUp = false;
     switch (type) {
-    case DropGold:
-        value = ToGameInt(static_cast<float>(ToGameInt(_data.TradeGold)) * factor);
-        break;
-    case DropGlass:
-        value = ToGameInt(static_cast<float>(ToGameInt(_data.TradeGlass)) * factor);
-        break;
-    case DropHeDan:
-    case DropChongCi:
-    case DropXiTieShi:
-    case DropDoubleAttack:
-        powerUp = true;
-        break;
-    default:
-        return;
+        case DropGold:
+            value = ToGameInt(static_cast<float>(ToGameInt(_data.TradeGold)) * factor);
+            break;
+        case DropGlass:
+            value = ToGameInt(static_cast<float>(ToGameInt(_data.TradeGlass)) * factor);
+            break;
+        case DropHeDan:
+        case DropChongCi:
+        case DropXiTieShi:
+        case DropDoubleAttack:
+            powerUp = true;
+            break;
+        default:
+            return;
     }
     if (powerUp && VexData::GetInstance()->m_IsChongCi) return;
 

@@ -14,8 +14,8 @@
 #include "GameLayer.h"
 #include "ItemGold.h"
 #include "MaskingLayer.h"
-#include "UseItemLayer.h"
 #include "Player.h"
+#include "UseItemLayer.h"
 #include "VexData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -153,7 +153,8 @@ void gatherField(const Player& player, Field& field) {
     gatherThreats(player, field.threats);
     ControllerManager* manager = ControllerManager::getInstance();
     for (sky::Node* node : manager->m_ItemController.m_Items)
-        if (node->getPositionY() <= kCeilingY + 100.0f) field.pickups.push_back(node->getPosition());  // the rest fall to the bot anyway
+        if (node->getPositionY() <= kCeilingY + 100.0f)
+            field.pickups.push_back(node->getPosition());  // the rest fall to the bot anyway
     const float hitLine = manager->m_HitLineY;
     for (AirCraft* craft : EnemyController::enemies)
         if (craft->alive() && craft->getPositionY() <= hitLine) field.targets.push_back(craft->getPosition());
@@ -220,7 +221,8 @@ float reward(const Field& field, sky::Vec2 point) {
 
 }  // namespace
 
-sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading, float* bestScoreOut) {
+sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading,
+                                  float* bestScoreOut) {
     Field field;
     gatherField(player, field);
     const std::vector<Threat>& threats = field.threats;
@@ -287,7 +289,8 @@ void AutoPilot::step(float dt) {
         return;
     }
     // After the gift the item-button guide pauses the battle until its hole is tapped.
-    if (MaskingLayer* guide = childOf<MaskingLayer>(scene, [](MaskingLayer* g) { return g->getKind() == 2; })) {
+    if (MaskingLayer* guide =
+            childOf<MaskingLayer>(scene, [](MaskingLayer* g) { return g->getKind() == 2; })) {
         release();
         const sky::Rect hole = guide->getTouchArea();
         const sky::Vec2 at{hole.getMidX(), hole.getMidY()};

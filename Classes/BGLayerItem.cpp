@@ -73,9 +73,15 @@ void BGLayerItem::addEmptySprites(sky::Node* parent, int count) {
 void BGLayerItem::ChangeType(EBackGroudType type) {
     m_Type = type;
     switch (type) {
-        case BGTypeGround: m_pLandNode->removeAllChildren(); break;
-        case BGTypeIsland: addEmptySprites(m_pLandNode, kIslandCount); break;
-        case BGTypeFactory: addEmptySprites(m_pLandNode, kFactoryCount); break;
+        case BGTypeGround:
+            m_pLandNode->removeAllChildren();
+            break;
+        case BGTypeIsland:
+            addEmptySprites(m_pLandNode, kIslandCount);
+            break;
+        case BGTypeFactory:
+            addEmptySprites(m_pLandNode, kFactoryCount);
+            break;
     }
     ResetItem();
 }

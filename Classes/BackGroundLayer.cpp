@@ -26,7 +26,8 @@ bool BackGroundLayer::init() {
     // A missing atlas was logged by the cache; tiles then show ground only.
     sky::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas, kAtlasTexture);
     // Headless runs without a renderer have no texture cache.
-    if (sky::TextureCache* cache = sky::Director::getInstance()->getTextureCache()) cache->addImage(kGroundFile);
+    if (sky::TextureCache* cache = sky::Director::getInstance()->getTextureCache())
+        cache->addImage(kGroundFile);
 
     m_MoveSpeed = 160.0f;
     m_VisibleSize = sky::Director::getInstance()->getVisibleSize();
@@ -53,9 +54,7 @@ void BackGroundLayer::SetBackGroundType(EBackGroudType type) {
     m_pTopItem->ChangeType(type);
 }
 
-void BackGroundLayer::TurnBackGrondType(EBackGroudType type) {
-    m_NextType = type;
-}
+void BackGroundLayer::TurnBackGrondType(EBackGroudType type) { m_NextType = type; }
 
 void BackGroundLayer::update(float dt) {
     VexData* data = VexData::GetInstance();

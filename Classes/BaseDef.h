@@ -6,7 +6,7 @@
 namespace sky {
 class LabelAtlas;
 class Sprite;
-}
+}  // namespace sky
 
 /// The folder prefix of the game's JSON tables inside the resources.
 extern const char* G_DATA_PATH;

@@ -13,8 +13,8 @@
 
 void loadBattleResources() {
     static const char* const armatures[] = {
-        "Item/30031.ExportJson", "Item/30032.ExportJson", "Item/30033.ExportJson",
-        "Item/30036.ExportJson", "Item/30037.ExportJson", "Item/Ef_YinDao.ExportJson",
+        "Item/30031.ExportJson",          "Item/30032.ExportJson", "Item/30033.ExportJson",
+        "Item/30036.ExportJson",          "Item/30037.ExportJson", "Item/Ef_YinDao.ExportJson",
         "Item/MingZiSaoGuang.ExportJson", "Item/DaoJu.ExportJson",
     };
     for (const char* file : armatures) sky::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
@@ -66,7 +66,8 @@ void writeAudio(rapidjson::Value& game, Alloc& alloc) {
     for (const sky::AudioRequest& request : sky::AudioEngine::getInstance()->requests()) {
         rapidjson::Value entry(rapidjson::kObjectType);
         entry.AddMember("call", rapidjson::StringRef(sky::audioRequestKindName(request.kind)), alloc);
-        if (!request.file.empty()) entry.AddMember("file", rapidjson::Value(request.file.c_str(), alloc), alloc);
+        if (!request.file.empty())
+            entry.AddMember("file", rapidjson::Value(request.file.c_str(), alloc), alloc);
         if (request.loop) entry.AddMember("loop", true, alloc);
         list.PushBack(entry, alloc);
     }
@@ -77,7 +78,8 @@ void writeAudio(rapidjson::Value& game, Alloc& alloc) {
         for (const auto& [key, count] : recorder->totals()) {
             const std::string name = std::string(sky::audioRequestKindName(key.first)) +
                                      (key.second.empty() ? "" : " " + key.second);
-            totals.AddMember(rapidjson::Value(name.c_str(), alloc), rapidjson::Value(static_cast<uint64_t>(count)), alloc);
+            totals.AddMember(rapidjson::Value(name.c_str(), alloc),
+                             rapidjson::Value(static_cast<uint64_t>(count)), alloc);
         }
         game.AddMember("audioTotals", totals, alloc);
     }

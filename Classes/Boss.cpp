@@ -97,11 +97,11 @@ void Boss::_turns() {
     runAction(sky::Sequence::create({sine(sky::MoveBy::create(2.0f, sky::Vec2{200.0f, 0.0f})),
                                      sine(sky::MoveBy::create(4.0f, sky::Vec2{-400.0f, 0.0f})),
                                      sine(sky::MoveBy::create(2.0f, sky::Vec2{200.0f, 0.0f}))}));
-    runAction(sky::Sequence::create(
-        {quad(sky::RotateBy::create(1.0f, -20.0f)), quad(sky::RotateBy::create(2.0f, 40.0f)),
-         sky::DelayTime::create(2.0f), quad(sky::RotateBy::create(2.0f, -40.0f)),
-         quad(sky::RotateBy::create(1.0f, 20.0f)), sky::DelayTime::create(2.0f),
-         sky::CallFunc::create([this] { _next(); })}));
+    runAction(sky::Sequence::create({quad(sky::RotateBy::create(1.0f, -20.0f)),
+                                     quad(sky::RotateBy::create(2.0f, 40.0f)), sky::DelayTime::create(2.0f),
+                                     quad(sky::RotateBy::create(2.0f, -40.0f)),
+                                     quad(sky::RotateBy::create(1.0f, 20.0f)), sky::DelayTime::create(2.0f),
+                                     sky::CallFunc::create([this] { _next(); })}));
 }
 
 void Boss::_next() { _turns(); }
@@ -151,7 +151,8 @@ void Boss::die() {
     auto* burst = sky::CallFunc::create([this] {
         for (int i = 0; i < kFinalBurst; ++i) createRandomExplosion();
     });
-    runAction(sky::Sequence::create({sky::Spawn::create(chain), burst, sky::CallFunc::create([this] { dead(); })}));
+    runAction(
+        sky::Sequence::create({sky::Spawn::create(chain), burst, sky::CallFunc::create([this] { dead(); })}));
     dying();
 }
 

@@ -42,7 +42,8 @@ bool PlayerBullet::init() {
     BulletInfo info;
     data->GetBulletInfo(info);
     char file[40];
-    std::snprintf(file, sizeof file, "bullet/3001%d_%02d.png", data->GetPlaneIndex() + 1, info.m_DisplayLv + 1);
+    std::snprintf(file, sizeof file, "bullet/3001%d_%02d.png", data->GetPlaneIndex() + 1,
+                  info.m_DisplayLv + 1);
     if (!makeModel(file)) return false;
     setType(Kind_PlayerShot);
     _owner = Kind_PlayerSide;

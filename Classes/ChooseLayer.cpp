@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ConfigIds.h"
-#include "PlaneKinds.h"
 #include "MainLayer.h"
 #include "MainMenuScene.h"
+#include "PlaneKinds.h"
 #include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/core/ActionComposite.h"
@@ -92,8 +92,9 @@ void ChooseLayer::chooseInfo() {
         }
 
         // One picture, pressed or not: a null pressed image shows the normal one.
-        m_pSlots[i] = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("ckuang.png"), nullptr,
-                                                  ScreenSounds::clicking([this, i](sky::Ref* s) { choose(s, i); }));
+        m_pSlots[i] =
+            sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("ckuang.png"), nullptr,
+                                        ScreenSounds::clicking([this, i](sky::Ref* s) { choose(s, i); }));
         if (m_pSlots[i]) {
             m_pSlots[i]->setPosition(kSlotX, y);
             slots.push_back(m_pSlots[i]);
@@ -103,9 +104,9 @@ void ChooseLayer::chooseInfo() {
             textBack->setPosition(size.width / 2 + 100, y);
             addChild(textBack, 3);
         }
-        sky::Label* text = sky::Label::createWithSystemFont(data->GetConfigData_String(kPlaneKinds[static_cast<size_t>(i)].description), "Arial.ttf", 24,
-                                                            sky::Size::ZERO, sky::TextHAlignment::Left,
-                                                            sky::TextVAlignment::Top);
+        sky::Label* text = sky::Label::createWithSystemFont(
+            data->GetConfigData_String(kPlaneKinds[static_cast<size_t>(i)].description), "Arial.ttf", 24,
+            sky::Size::ZERO, sky::TextHAlignment::Left, sky::TextVAlignment::Top);
         if (text) {
             text->setDimensions(320, 0);
             text->setPosition(size.width / 2 + 100, y);
@@ -129,9 +130,9 @@ void ChooseLayer::choose(sky::Ref* /*sender*/, int index) {
 
 void ChooseLayer::yes(sky::Ref* /*sender*/) {
     if (!m_pConfirm) return;
-    m_pConfirm->runAction(sky::Sequence::create({sky::ScaleTo::create(0.1f, 1.1f), sky::ScaleTo::create(0.1f, 0.9f),
-                                                 sky::ScaleTo::create(0.1f, 1.0f),
-                                                 sky::CallFunc::create([this] { yesCallback(); })}));
+    m_pConfirm->runAction(sky::Sequence::create(
+        {sky::ScaleTo::create(0.1f, 1.1f), sky::ScaleTo::create(0.1f, 0.9f), sky::ScaleTo::create(0.1f, 1.0f),
+         sky::CallFunc::create([this] { yesCallback(); })}));
 }
 
 void ChooseLayer::yesCallback() {
@@ -145,5 +146,6 @@ void ChooseLayer::myListen() {
     sky::EventListenerTouchOneByOne* listener = sky::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](sky::Touch*, sky::Event*) { return true; };
-    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               this);
 }

@@ -13,12 +13,14 @@ AirCraft* make() {
 }
 
 const CraftKind kKinds[kCraftKindCount] = {
-    {Kind_Fodder, 0, "5", "_fodderPool", 0, true, &make<Fodder>, []() -> sky::RefVector<AirCraft>& { return EnemyController::_fodderPool; }},
+    {Kind_Fodder, 0, "5", "_fodderPool", 0, true, &make<Fodder>,
+     []() -> sky::RefVector<AirCraft>& { return EnemyController::_fodderPool; }},
     {Kind_FodderLeader, 1, "6", "_fodderLPool", 0, true, &make<FodderLeader>,
      []() -> sky::RefVector<AirCraft>& { return EnemyController::_fodderLPool; }},
     {Kind_BigDude, 2, "7", "_bigDudePool", 1, false, &make<BigDude>,
      []() -> sky::RefVector<AirCraft>& { return EnemyController::_bigDudePool; }},
-    {Kind_Boss, 3, "8", "_bossPool", 2, false, &make<Boss>, []() -> sky::RefVector<AirCraft>& { return EnemyController::_bossPool; }},
+    {Kind_Boss, 3, "8", "_bossPool", 2, false, &make<Boss>,
+     []() -> sky::RefVector<AirCraft>& { return EnemyController::_bossPool; }},
 };
 
 }  // namespace

@@ -9,14 +9,14 @@ class AirCraft;
 
 /// What the game knows of one kind of enemy craft.
 struct CraftKind {
-    int kind;                                  // its EntityKind
-    int slot;                                  // its place in this table (launch counts)
-    const char* name;                          // its key in the state dump's launch counts
-    const char* poolName;                      // its pool's key in the state dump
-    int tableRow;                              // its row of "Plane.json"
-    bool fliesAhead;                           // moves along its heading every frame
-    AirCraft* (*create)();                     // a new craft of the kind's class
-    sky::RefVector<AirCraft>& (*pool)();       // its recycled craft
+    int kind;                             // its EntityKind
+    int slot;                             // its place in this table (launch counts)
+    const char* name;                     // its key in the state dump's launch counts
+    const char* poolName;                 // its pool's key in the state dump
+    int tableRow;                         // its row of "Plane.json"
+    bool fliesAhead;                      // moves along its heading every frame
+    AirCraft* (*create)();                // a new craft of the kind's class
+    sky::RefVector<AirCraft>& (*pool)();  // its recycled craft
 };
 
 /// The enemy craft kinds are Kind_Fodder up to Kind_CraftEnd, with no gap.

@@ -57,9 +57,10 @@ bool FightLayer::init() {
     // Right-aligned: the distance grows to the left of its unit sign.
     m_DistanceLabel = makeDigits(this, sky::Vec2{1.0f, 0.5f}, sky::Vec2{w - 70.0f, h - 35.0f});
 
-    m_PauseItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("b_zanting01.png"),
-                                              sky::Sprite::createWithSpriteFrameName("b_zanting02.png"),
-                                              ScreenSounds::clicking([this](sky::Ref* sender) { pauseCallback(sender); }));
+    m_PauseItem = sky::MenuItemSprite::create(
+        sky::Sprite::createWithSpriteFrameName("b_zanting01.png"),
+        sky::Sprite::createWithSpriteFrameName("b_zanting02.png"),
+        ScreenSounds::clicking([this](sky::Ref* sender) { pauseCallback(sender); }));
     if (sky::Menu* menu = m_PauseItem ? sky::Menu::create({m_PauseItem}) : nullptr) {
         m_PauseItem->setPosition(sky::Vec2{w - 60.0f, 40.0f});
         menu->setPosition(origin);

@@ -25,7 +25,7 @@ public:
 protected:
     int _moveMode = 0;
     float _turnRate = 0.0f;
-    AirCraft* _target = nullptr; // not owned; nothing reads it
+    AirCraft* _target = nullptr;  // not owned; nothing reads it
 };
 
 /// The middle craft of a leader formation.

@@ -26,7 +26,8 @@ bool FreeItemLayer::init() {
 
     // No press pulse: the engine is paused while the panel is up, so no action would run.
     sky::MenuItemImage* confirm = sky::MenuItemImage::create(
-        "UI/queding01.png", "UI/queding02.png", ScreenSounds::clicking([this](sky::Ref* sender) { menuCallback(sender); }));
+        "UI/queding01.png", "UI/queding02.png",
+        ScreenSounds::clicking([this](sky::Ref* sender) { menuCallback(sender); }));
     if (confirm) {
         confirm->setAnchorPoint(sky::Vec2{0.5f, 0.5f});
         confirm->setPosition(sky::Vec2{centre.x, centre.y - 200.0f});

@@ -40,7 +40,8 @@ void gatherTargets(const sky::RefVector<AirCraft>& enemies, std::vector<Target>&
     out.clear();
     for (size_t i = 0; i < enemies.size(); ++i) {
         const AirCraft* e = enemies.at(i);
-        out.push_back(e ? Target{e->getPositionX(), e->getPositionY(), e->getRadius()} : Target{NAN, NAN, 0.0f});
+        out.push_back(e ? Target{e->getPositionX(), e->getPositionY(), e->getRadius()}
+                        : Target{NAN, NAN, 0.0f});
     }
 }
 
@@ -110,7 +111,8 @@ void enemyPass(float dt, Player* player, bool invulnerable) {
             continue;
         }
         const float extra = data->m_IsChongCi ? 100.0f : 0.0f;
-        if (!touches(enemy->getPosition(), player->getPosition(), enemy->getRadius() + player->getRadius() + extra))
+        if (!touches(enemy->getPosition(), player->getPosition(),
+                     enemy->getRadius() + player->getRadius() + extra))
             continue;
         if (data->m_IsChongCi) {
             if (!enemy->alive()) continue;
@@ -130,16 +132,25 @@ struct Collected {
 void collect(ItemGold* item, Collected& collected) {
     VexData* data = VexData::GetInstance();
     switch (item->getItemType()) {
-    case DropGold:
-    case DropGlass:
-        data->m_CurGold = SaturatingAdd(data->m_CurGold, item->getValue());
-        sky::NotificationCenter::getInstance()->postNotification("UpdateMoney");
-        break;
-    case DropHeDan: data->m_PendingHeDan += 1; break;
-    case DropChongCi: data->m_PendingChongCi += 1; break;
-    case DropXiTieShi: data->m_PendingXiTieShi += 1; break;
-    case DropDoubleAttack: collected.doubleFire = true; break;
-    default: break;
+        case DropGold:
+        case DropGlass:
+            data->m_CurGold = SaturatingAdd(data->m_CurGold, item->getValue());
+            sky::NotificationCenter::getInstance()->postNotification("UpdateMoney");
+            break;
+        case DropHeDan:
+            data->m_PendingHeDan += 1;
+            break;
+        case DropChongCi:
+            data->m_PendingChongCi += 1;
+            break;
+        case DropXiTieShi:
+            data->m_PendingXiTieShi += 1;
+            break;
+        case DropDoubleAttack:
+            collected.doubleFire = true;
+            break;
+        default:
+            break;
     }
     sky::AudioEngine::getInstance()->playEffect("jinbi.mp3", false, 1.0f, 0.0f, 1.0f);
 }
@@ -159,7 +170,8 @@ bool stepPickup(ItemGold* item, float dt, Player* player, Collected& collected) 
         if (!pulled) {
             item->setPositionY(at.y - step);
         } else {
-            const double angle = std::atan2(static_cast<double>(target.y) - at.y, static_cast<double>(target.x) - at.x);
+            const double angle =
+                std::atan2(static_cast<double>(target.y) - at.y, static_cast<double>(target.x) - at.x);
             item->setPosition(sky::Vec2{static_cast<float>(at.x + step * std::cos(angle)),
                                         static_cast<float>(at.y + step * std::sin(angle))});
             if (dist < kAttractRange) {

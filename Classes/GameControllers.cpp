@@ -271,7 +271,8 @@ sky::Rect YunShiController::hitBox(const sky::Node* meteorite) {
 void YunShiController::CreatYunShi(int row) {
     m_Drops.clear();
     const rapidjson::Value* pattern =
-        row < 0 ? nullptr : JsonUtil::element(VexData::GetInstance()->m_MeteoriteDoc, static_cast<std::size_t>(row));
+        row < 0 ? nullptr
+                : JsonUtil::element(VexData::GetInstance()->m_MeteoriteDoc, static_cast<std::size_t>(row));
     if (!pattern || !pattern->IsObject()) {
         sky::log(sky::LogPriority::Error, "skyrend", "meteorite.json has no pattern %d", row);
         return;
@@ -358,9 +359,7 @@ ControllerManager::ControllerManager() : m_pYunShiController(new YunShiControlle
     m_HitLineY = director->getVisibleOrigin().y + director->getVisibleSize().height * 0.5f - 50.0f;
 }
 
-ControllerManager::~ControllerManager() {
-    delete m_pYunShiController;
-}
+ControllerManager::~ControllerManager() { delete m_pYunShiController; }
 
 bool ControllerManager::init(sky::Node* layer) {
     if (!layer) return false;
@@ -377,9 +376,7 @@ void ControllerManager::reset() {
     m_pLayer = nullptr;
 }
 
-void ControllerManager::GameEnd() {
-    reset();
-}
+void ControllerManager::GameEnd() { reset(); }
 
 void ControllerManager::update(float dt, Player* player) {
     m_ItemController.update(dt, player);
@@ -412,7 +409,8 @@ bool ControllerManager::UseHeDan(bool showNotice) {
             AirCraft* craft = enemies.at(i);
             if (!craft || !craft->alive()) continue;
             int damage = base;
-            if (craft->getHP() > 0) damage = SaturateToInt(static_cast<float>(damage) + craft->getHP() * share);
+            if (craft->getHP() > 0)
+                damage = SaturateToInt(static_cast<float>(damage) + craft->getHP() * share);
             craft->hurt(static_cast<float>(damage));
         }
         for (int i = static_cast<int>(enemies.size()) - 1; i >= 0; --i) {
@@ -517,7 +515,8 @@ bool ControllerManager::AddNoticeOnAir(const AirCraft* /*craft*/, const char* fr
     notice->setScale(0.2f);
     const float rise = 128.0f + GetRandValue<float>(32.0f);
     notice->runAction(sky::Sequence::create({
-        sky::Spawn::create({sky::ScaleTo::create(0.8f, 1.0f), sky::MoveBy::create(0.5f, sky::Vec2{0.0f, rise})}),
+        sky::Spawn::create(
+            {sky::ScaleTo::create(0.8f, 1.0f), sky::MoveBy::create(0.5f, sky::Vec2{0.0f, rise})}),
         sky::DelayTime::create(0.3f),
         sky::CallFuncN::create([this](sky::Node* node) { ClearItem(node); }),
     }));

@@ -38,7 +38,7 @@ public:
     bool SetModelTexture(const char* file);
 
 protected:
-    sky::Node* _model = nullptr; // owned by the node tree
+    sky::Node* _model = nullptr;  // owned by the node tree
     float _radius = 0.0f;
     sky::Vec3 _orientation{};
     int _type = 0;

@@ -140,7 +140,8 @@ void GameLayer::CreatYunShi(float /*dt*/) {
     if (data->m_CurLevel >= 8) {
         const int count = YunShiController::patternCount();
         if (count <= 8) {
-            sky::log(sky::LogPriority::Error, "skyrend", "meteorite.json has no pattern for stage 8 and later");
+            sky::log(sky::LogPriority::Error, "skyrend",
+                     "meteorite.json has no pattern for stage 8 and later");
             return;
         }
         row = 8 + GetRandValue<int>(count - 8);
@@ -249,18 +250,24 @@ void GameLayer::launchCrossingFormation() {
     }
 }
 
-int GameLayer::heavyStartSide(double r) {
-    return static_cast<int>(r * 4.0);
-}
+int GameLayer::heavyStartSide(double r) { return static_cast<int>(r * 4.0); }
 
 void GameLayer::launchBigDude() {
     const int c = heavyStartSide(rand01());
     sky::Vec2 start;
     switch (c) {
-    case 0: start = {static_cast<float>(960.0 * rand01()), 1293.0f / 2.0f + 200.0f}; break;
-    case 1: start = {static_cast<float>(960.0 * rand01()), -200.0f}; break;
-    case 2: start = {-480.0f, static_cast<float>(1493.0 * rand01())}; break;
-    default: start = {960.0f, static_cast<float>(1493.0 * rand01())}; break;
+        case 0:
+            start = {static_cast<float>(960.0 * rand01()), 1293.0f / 2.0f + 200.0f};
+            break;
+        case 1:
+            start = {static_cast<float>(960.0 * rand01()), -200.0f};
+            break;
+        case 2:
+            start = {-480.0f, static_cast<float>(1493.0 * rand01())};
+            break;
+        default:
+            start = {960.0f, static_cast<float>(1493.0 * rand01())};
+            break;
     }
     auto* craft = static_cast<BigDude*>(EnemyController::showCaseEnemy(Kind_BigDude));
     if (!craft) return;
@@ -290,7 +297,8 @@ void GameLayer::launchBoss() {
     if (boss) {
         boss->loadData();
         sky::Director* director = sky::Director::getInstance();
-        boss->setPosition(sky::Vec2{0.0f, director->getVisibleOrigin().y + director->getVisibleSize().height});
+        boss->setPosition(
+            sky::Vec2{0.0f, director->getVisibleOrigin().y + director->getVisibleSize().height});
         SKY_ASSERT(boss->isVisible(), "boss->isVisible()");
         countLaunch(Kind_Boss);
     }

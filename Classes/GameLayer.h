@@ -50,7 +50,7 @@ private:
     void launchBigDude();
     void launchBoss();
 
-    Player* m_BattlePlayer = nullptr; // owned by the scene graph
+    Player* m_BattlePlayer = nullptr;  // owned by the scene graph
     bool m_IsBossComing = false;
     float m_BossComingTime = 8.0f;
 };

@@ -12,8 +12,8 @@
 #include "GameControllers.h"
 #include "MainMenuScene.h"
 #include "MaskingLayer.h"
-#include "PlaneKinds.h"
 #include "PanelTouches.h"
+#include "PlaneKinds.h"
 #include "ScreenSounds.h"
 #include "ShopLayer.h"
 #include "VexData.h"
@@ -33,11 +33,10 @@ constexpr float kNumberStartX = 1000.0f;
 constexpr float kHintLineWidth = 510.0f;
 
 // Saturates instead of overflowing on absurd battle totals.
-int clampedSum(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
+int clampedSum(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
-sky::MenuItemSprite* frameButton(const char* normal, const char* pressed, std::function<void(sky::Ref*)> callback) {
+sky::MenuItemSprite* frameButton(const char* normal, const char* pressed,
+                                 std::function<void(sky::Ref*)> callback) {
     return sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName(normal),
                                        sky::Sprite::createWithSpriteFrameName(pressed),
                                        ScreenSounds::clicking(std::move(callback)));
@@ -73,9 +72,9 @@ bool GameOverLayer::init() {
     panel->setPosition(w / 2.0f, h / 2.0f + 125.0f);
     panel->setScale(0.2f);
     addChild(panel, 1);
-    panel->runAction(sky::Sequence::create({sky::ScaleTo::create(0.2f, 1.1f), sky::ScaleTo::create(0.1f, 0.9f),
-                                            sky::ScaleTo::create(0.1f, 1.0f),
-                                            sky::CallFunc::create([this] { ShowScore(); })}));
+    panel->runAction(sky::Sequence::create(
+        {sky::ScaleTo::create(0.2f, 1.1f), sky::ScaleTo::create(0.1f, 0.9f), sky::ScaleTo::create(0.1f, 1.0f),
+         sky::CallFunc::create([this] { ShowScore(); })}));
 
     sky::Sprite* plane = sky::Sprite::create(kPlaneKinds[static_cast<size_t>(data->GetPlaneIndex())].art);
     plane->setScale(1.5f);
@@ -83,7 +82,8 @@ bool GameOverLayer::init() {
     plane->setPosition(w / 2.0f - 190.0f, h / 2.0f + 110.0f);
     addChild(plane, 2);
 
-    m_pHomeItem = frameButton("b_shouye01.png", "b_shouye02.png", [this](sky::Ref* s) { backtomenu_callback(s); });
+    m_pHomeItem =
+        frameButton("b_shouye01.png", "b_shouye02.png", [this](sky::Ref* s) { backtomenu_callback(s); });
     m_pRestartItem = frameButton("b_chongxinkaishi01.png", "b_chongxinkaishi02.png",
                                  [this](sky::Ref* s) { playagain_callback(s); });
     m_pShopItem = frameButton("b_shop01.png", "b_shop02.png", [this](sky::Ref* s) { shop_callback(s); });
@@ -91,8 +91,9 @@ bool GameOverLayer::init() {
     if (m_pRestartItem) m_pRestartItem->setPosition(w / 2.0f, 130.0f);
     if (m_pShopItem) m_pShopItem->setPosition(w / 2.0f + 250.0f, 65.0f);
     std::vector<sky::MenuItem*> items;
-    for (sky::MenuItem* item : {static_cast<sky::MenuItem*>(m_pHomeItem), static_cast<sky::MenuItem*>(m_pRestartItem),
-                                static_cast<sky::MenuItem*>(m_pShopItem)})
+    for (sky::MenuItem* item :
+         {static_cast<sky::MenuItem*>(m_pHomeItem), static_cast<sky::MenuItem*>(m_pRestartItem),
+          static_cast<sky::MenuItem*>(m_pShopItem)})
         if (item) items.push_back(item);
     if (sky::Menu* menu = sky::Menu::createWithArray(items)) {
         menu->setPosition(director->getVisibleOrigin());
@@ -138,9 +139,9 @@ void GameOverLayer::ShowScore() {
     }
     addNumber(data->m_HightestDistance, {w / 2.0f + 200.0f, h / 2.0f + 68.0f}, h / 2.0f + 68.0f);
 
-    sky::Label* hint = sky::Label::createWithSystemFont(data->GetConfigData_String(static_cast<unsigned>(hintId)),
-                                                        "Arial.ttf", 26, sky::Size::ZERO, sky::TextHAlignment::Left,
-                                                        sky::TextVAlignment::Top);
+    sky::Label* hint = sky::Label::createWithSystemFont(
+        data->GetConfigData_String(static_cast<unsigned>(hintId)), "Arial.ttf", 26, sky::Size::ZERO,
+        sky::TextHAlignment::Left, sky::TextVAlignment::Top);
     if (!hint) return;
     // A limit on the line width, not a fixed box: short hints keep their own width.
     if (hint->getContentSize().width > kHintLineWidth) hint->setDimensions(kHintLineWidth, 0.0f);
@@ -154,8 +155,9 @@ void GameOverLayer::addNumber(int value, sky::Vec2 end, float startY) {
     label->setAnchorPoint(sky::Vec2{0.5f, 0.0f});
     label->setPosition(kNumberStartX, startY);
     addChild(label, 2);
-    label->runAction(sky::Sequence::create({sky::MoveTo::create(0.5f, end), sky::ScaleTo::create(0.1f, 1.3f),
-                                            sky::ScaleTo::create(0.1f, 0.98f), sky::ScaleTo::create(0.1f, 1.0f)}));
+    label->runAction(
+        sky::Sequence::create({sky::MoveTo::create(0.5f, end), sky::ScaleTo::create(0.1f, 1.3f),
+                               sky::ScaleTo::create(0.1f, 0.98f), sky::ScaleTo::create(0.1f, 1.0f)}));
 }
 
 void GameOverLayer::runPressAnimation(sky::Node* item, void (GameOverLayer::*then)()) {
@@ -165,9 +167,15 @@ void GameOverLayer::runPressAnimation(sky::Node* item, void (GameOverLayer::*the
                                            sky::CallFunc::create([this, then] { (this->*then)(); })}));
 }
 
-void GameOverLayer::backtomenu_callback(sky::Ref* /*sender*/) { runPressAnimation(m_pHomeItem, &GameOverLayer::backtomenu); }
-void GameOverLayer::playagain_callback(sky::Ref* /*sender*/) { runPressAnimation(m_pRestartItem, &GameOverLayer::playagain); }
-void GameOverLayer::shop_callback(sky::Ref* /*sender*/) { runPressAnimation(m_pShopItem, &GameOverLayer::shop); }
+void GameOverLayer::backtomenu_callback(sky::Ref* /*sender*/) {
+    runPressAnimation(m_pHomeItem, &GameOverLayer::backtomenu);
+}
+void GameOverLayer::playagain_callback(sky::Ref* /*sender*/) {
+    runPressAnimation(m_pRestartItem, &GameOverLayer::playagain);
+}
+void GameOverLayer::shop_callback(sky::Ref* /*sender*/) {
+    runPressAnimation(m_pShopItem, &GameOverLayer::shop);
+}
 
 void GameOverLayer::backtomenu() {
     if (m_Leaving) return;

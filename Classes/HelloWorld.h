@@ -28,7 +28,7 @@ public:
     FightLayer* getFightLayer() const { return m_pFightLayer; }
 
 private:
-    FightLayer* m_pFightLayer = nullptr; // owned by the scene graph
+    FightLayer* m_pFightLayer = nullptr;  // owned by the scene graph
 };
 
 /// Tears the battle down and opens the settlement on `sceneLayer` (shared with the revive panel,

@@ -28,33 +28,33 @@ bool ItemGold::SetInfo(EDropItemType type, int value) {
     bool armature = false;
     char frame[24];
     switch (type) {
-    case DropGold:
-        std::snprintf(frame, sizeof frame, "60010.png");
-        targetScale = 0.7f;
-        break;
-    case DropGlass:
-        std::snprintf(frame, sizeof frame, "6001%d.png", GetRandValue<int>(3) + 1);
-        spin = true;
-        break;
-    case DropHeDan:
-        std::snprintf(frame, sizeof frame, "60017.png");
-        armature = true;
-        break;
-    case DropChongCi:
-        std::snprintf(frame, sizeof frame, "60016.png");
-        armature = true;
-        break;
-    case DropXiTieShi:
-        std::snprintf(frame, sizeof frame, "60014.png");
-        armature = true;
-        break;
-    case DropDoubleAttack:
-        std::snprintf(frame, sizeof frame, "60015.png");
-        armature = true;
-        break;
-    default:
-        // No look and no effect for an unknown kind; the type is kept for the pickup pass.
-        return false;
+        case DropGold:
+            std::snprintf(frame, sizeof frame, "60010.png");
+            targetScale = 0.7f;
+            break;
+        case DropGlass:
+            std::snprintf(frame, sizeof frame, "6001%d.png", GetRandValue<int>(3) + 1);
+            spin = true;
+            break;
+        case DropHeDan:
+            std::snprintf(frame, sizeof frame, "60017.png");
+            armature = true;
+            break;
+        case DropChongCi:
+            std::snprintf(frame, sizeof frame, "60016.png");
+            armature = true;
+            break;
+        case DropXiTieShi:
+            std::snprintf(frame, sizeof frame, "60014.png");
+            armature = true;
+            break;
+        case DropDoubleAttack:
+            std::snprintf(frame, sizeof frame, "60015.png");
+            armature = true;
+            break;
+        default:
+            // No look and no effect for an unknown kind; the type is kept for the pickup pass.
+            return false;
     }
 
     if (armature) {

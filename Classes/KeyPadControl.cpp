@@ -80,19 +80,36 @@ void tapMain() {
 bool isDirection(int code, float& dx, float& dy) {
     dx = dy = 0.0f;
     switch (code) {
-        case KeyCode::Left: case 'a': case KeyCode::PadLeft: dx = -1.0f; return true;
-        case KeyCode::Right: case 'd': case KeyCode::PadRight: dx = 1.0f; return true;
-        case KeyCode::Up: case 'w': case KeyCode::PadUp: dy = 1.0f; return true;
-        case KeyCode::Down: case 's': case KeyCode::PadDown: dy = -1.0f; return true;
-        default: return false;
+        case KeyCode::Left:
+        case 'a':
+        case KeyCode::PadLeft:
+            dx = -1.0f;
+            return true;
+        case KeyCode::Right:
+        case 'd':
+        case KeyCode::PadRight:
+            dx = 1.0f;
+            return true;
+        case KeyCode::Up:
+        case 'w':
+        case KeyCode::PadUp:
+            dy = 1.0f;
+            return true;
+        case KeyCode::Down:
+        case 's':
+        case KeyCode::PadDown:
+            dy = -1.0f;
+            return true;
+        default:
+            return false;
     }
 }
 
 // A battle in which the plane can be flown now.
 bool flightPossible() {
     VexData* data = VexData::GetInstance();
-    return !sky::Director::getInstance()->isPaused() && data->m_GameState == GameState_Fight && data->m_Player &&
-           data->m_Player->alive() && data->m_Player->isRunning() && !GameLayer::isDie;
+    return !sky::Director::getInstance()->isPaused() && data->m_GameState == GameState_Fight &&
+           data->m_Player && data->m_Player->alive() && data->m_Player->isRunning() && !GameLayer::isDie;
 }
 
 }  // namespace
@@ -102,7 +119,8 @@ bool KeyPadControl::init() {
     auto* listener = sky::EventListenerKeyboard::create();
     listener->onKeyPressed = [this](int code, sky::Event*) { onKeyPressed(code); };
     listener->onKeyReleased = [this](int code, sky::Event*) { onKeyReleased(code); };
-    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               this);
     scheduleUpdate();
     return true;
 }
@@ -121,12 +139,29 @@ void KeyPadControl::onExit() {
 void KeyPadControl::onKeyPressed(int code) {
     m_HeldKeys.insert(code);
     switch (code) {
-        case 'p': case KeyCode::Space: case KeyCode::PadStart: tapPause(); break;
-        case '1': case KeyCode::PadX: tapItem(ItemHeDan); break;
-        case '2': case KeyCode::PadY: tapItem(ItemChongCi); break;
-        case '3': case KeyCode::PadB: tapItem(ItemReborn); break;
-        case KeyCode::Enter: case KeyCode::PadA: tapMain(); break;
-        default: break;
+        case 'p':
+        case KeyCode::Space:
+        case KeyCode::PadStart:
+            tapPause();
+            break;
+        case '1':
+        case KeyCode::PadX:
+            tapItem(ItemHeDan);
+            break;
+        case '2':
+        case KeyCode::PadY:
+            tapItem(ItemChongCi);
+            break;
+        case '3':
+        case KeyCode::PadB:
+            tapItem(ItemReborn);
+            break;
+        case KeyCode::Enter:
+        case KeyCode::PadA:
+            tapMain();
+            break;
+        default:
+            break;
     }
 }
 

@@ -50,8 +50,8 @@ void LoadingScene::InitBk() {
     const sky::Size visible = sky::Director::getInstance()->getVisibleSize();
     bk->setPosition(visible.width / 2, visible.height / 2);
     addChild(bk);
-    runAction(sky::Sequence::create({sky::DelayTime::create(1.0f),
-                                     sky::CallFunc::create([this] { LoadingResource(); })}));
+    runAction(sky::Sequence::create(
+        {sky::DelayTime::create(1.0f), sky::CallFunc::create([this] { LoadingResource(); })}));
 }
 
 void LoadingScene::LoadingResource() {
@@ -65,8 +65,8 @@ void LoadingScene::LoadingResource() {
     }
     LoadingPic();
     static const char* const armatures[] = {
-        "Item/30031.ExportJson", "Item/30032.ExportJson",   "Item/30033.ExportJson",
-        "Item/30036.ExportJson", "Item/30037.ExportJson",   "Item/Ef_YinDao.ExportJson",
+        "Item/30031.ExportJson",          "Item/30032.ExportJson", "Item/30033.ExportJson",
+        "Item/30036.ExportJson",          "Item/30037.ExportJson", "Item/Ef_YinDao.ExportJson",
         "Item/MingZiSaoGuang.ExportJson", "Item/DaoJu.ExportJson",
     };
     for (const char* file : armatures) sky::ArmatureDataManager::getInstance()->addArmatureFileInfo(file);
@@ -75,7 +75,8 @@ void LoadingScene::LoadingResource() {
 
 void LoadingScene::LoadingMusic() {
     auto* audio = sky::AudioEngine::getInstance();
-    for (const char* effect : {"explodeEffect.mp3", "hit.mp3", "boom2.mp3", "boom.mp3"}) audio->preloadEffect(effect);
+    for (const char* effect : {"explodeEffect.mp3", "hit.mp3", "boom2.mp3", "boom.mp3"})
+        audio->preloadEffect(effect);
     // "jinbi.mp3" goes through the music preload as well; that is how it is played.
     for (const char* music : {"Orbital Colossus_0.mp3", "jinbi.mp3"}) audio->preloadBackgroundMusic(music);
 }

@@ -27,7 +27,8 @@ namespace {
 
 sky::MenuItemSprite* button(const char* normal, const char* pressed, sky::MenuCallback action) {
     return sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName(normal),
-                                       sky::Sprite::createWithSpriteFrameName(pressed), ScreenSounds::clicking(std::move(action)));
+                                       sky::Sprite::createWithSpriteFrameName(pressed),
+                                       ScreenSounds::clicking(std::move(action)));
 }
 
 sky::Animate* flameAnimation() {
@@ -123,8 +124,8 @@ void MainLayer::listenForEmptyTaps() {
 }
 
 void MainLayer::runPressAnimation(sky::Node* item, float firstStep, void (MainLayer::*then)()) {
-    item->runAction(sky::Sequence::create({sky::ScaleTo::create(firstStep, 1.1f), sky::ScaleTo::create(0.1f, 0.9f),
-                                           sky::ScaleTo::create(0.1f, 1.0f),
+    item->runAction(sky::Sequence::create({sky::ScaleTo::create(firstStep, 1.1f),
+                                           sky::ScaleTo::create(0.1f, 0.9f), sky::ScaleTo::create(0.1f, 1.0f),
                                            sky::CallFunc::create([this, then] { (this->*then)(); })}));
 }
 

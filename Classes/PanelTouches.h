@@ -16,5 +16,6 @@ void ListenToTouches(Panel* panel) {
     listener->onTouchBegan = [panel](sky::Touch* t, sky::Event* e) { return panel->onTouchBegan(t, e); };
     listener->onTouchMoved = [panel](sky::Touch* t, sky::Event* e) { panel->onTouchMoved(t, e); };
     listener->onTouchEnded = [panel](sky::Touch* t, sky::Event* e) { panel->onTouchEnded(t, e); };
-    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, panel);
+    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               panel);
 }

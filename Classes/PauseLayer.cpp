@@ -20,12 +20,14 @@ bool PauseLayer::init() {
     back->setPosition(size.width / 2.0f, size.height / 2.0f);
     addChild(back, 1);
 
-    m_pContinueItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("button2_01.png"),
-                                                  sky::Sprite::createWithSpriteFrameName("button2_02.png"),
-                                                  ScreenSounds::clicking([this](sky::Ref* s) { continueCallback(s); }));
-    m_pBackItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("button1_01.png"),
-                                              sky::Sprite::createWithSpriteFrameName("button1_02.png"),
-                                              ScreenSounds::clicking([this](sky::Ref* s) { backCallback(s); }));
+    m_pContinueItem =
+        sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("button2_01.png"),
+                                    sky::Sprite::createWithSpriteFrameName("button2_02.png"),
+                                    ScreenSounds::clicking([this](sky::Ref* s) { continueCallback(s); }));
+    m_pBackItem =
+        sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("button1_01.png"),
+                                    sky::Sprite::createWithSpriteFrameName("button1_02.png"),
+                                    ScreenSounds::clicking([this](sky::Ref* s) { backCallback(s); }));
     std::vector<sky::MenuItem*> items;
     if (m_pContinueItem) {
         m_pContinueItem->setPosition(size.width / 2.0f, size.height / 2.0f + 50.0f);

@@ -6,13 +6,13 @@
 
 /// What the game knows of one of the player's selectable planes.
 struct PlaneKind {
-    int bulletCap;             // the highest bullet level it fires
-    int pictureCap;            // the highest bullet level that still picks a new picture
-    int pictureStep;           // bullet levels per picture level
-    const char* art;           // its picture (the hangar, the battle, the settlement)
-    const char* bulletArt;     // its bullet pictures, a format taking the picture level from 1
-    int firstTrailFrame;       // the first of its five flame frames, "Item/WYAN%05d.png"
-    unsigned description;      // its text in "config.json"
+    int bulletCap;          // the highest bullet level it fires
+    int pictureCap;         // the highest bullet level that still picks a new picture
+    int pictureStep;        // bullet levels per picture level
+    const char* art;        // its picture (the hangar, the battle, the settlement)
+    const char* bulletArt;  // its bullet pictures, a format taking the picture level from 1
+    int firstTrailFrame;    // the first of its five flame frames, "Item/WYAN%05d.png"
+    unsigned description;   // its text in "config.json"
 };
 
 inline constexpr int kPlaneCount = 3;

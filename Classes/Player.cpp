@@ -117,7 +117,8 @@ void Player::addTouchListener() {
     listener->onTouchBegan = [this](sky::Touch* t, sky::Event* e) { return onTouchBegan(t, e); };
     listener->onTouchMoved = [this](sky::Touch* t, sky::Event* e) { onTouchMoved(t, e); };
     listener->onTouchEnded = [this](sky::Touch* t, sky::Event* e) { onTouchEnded(t, e); };
-    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               this);
     _touchListener = listener;
 }
 
@@ -185,7 +186,8 @@ void Player::shoot(float dt) {
     if (bullet) bullet->setDamage(_data.Attack);
     if (_doubleTime > 0.0f) {
         if (bullet) bullet->setPositionX(muzzle.x - 50.0f);
-        if (Bullet* second = BulletController::spawnBullet(Kind_PlayerShot, sky::Vec2{muzzle.x + 50.0f, muzzle.y}, velocity))
+        if (Bullet* second = BulletController::spawnBullet(Kind_PlayerShot,
+                                                           sky::Vec2{muzzle.x + 50.0f, muzzle.y}, velocity))
             second->setDamage(_data.Attack);
         _doubleTime -= dt;
     } else {
@@ -200,9 +202,9 @@ bool Player::hurt(float damage) {
     sky::Scene* scene = sky::Director::getInstance()->getRunningScene();
     if (sky::Node* warning = scene ? scene->getChildByTag(kWarningLayerTag) : nullptr) {
         warning->setVisible(true);
-        warning->runAction(sky::Sequence::create(
-            {sky::FadeTo::create(0.2f, 40), sky::FadeTo::create(0.2f, 0),
-             sky::CallFuncN::create([](sky::Node* node) { hideWarningLayer(node); })}));
+        warning->runAction(
+            sky::Sequence::create({sky::FadeTo::create(0.2f, 40), sky::FadeTo::create(0.2f, 0),
+                                   sky::CallFuncN::create([](sky::Node* node) { hideWarningLayer(node); })}));
     }
 
     _hp = ToGameInt(static_cast<float>(_hp) - damage);

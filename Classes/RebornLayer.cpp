@@ -27,8 +27,9 @@ bool RebornLayer::init() {
     panel->setPosition(size.width / 2.0f, size.height / 2.0f);
     addChild(panel, 19);
 
-    sky::MenuItemSprite* button = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("60019.png"),
-                                                              nullptr, [this](sky::Ref*) { reLive_callback(); });
+    sky::MenuItemSprite* button =
+        sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("60019.png"), nullptr,
+                                    [this](sky::Ref*) { reLive_callback(); });
     if (button) {
         button->runAction(sky::RepeatForever::create(
             sky::Sequence::create({sky::ScaleTo::create(0.5f, 1.5f), sky::ScaleTo::create(0.5f, 1.1f)})));

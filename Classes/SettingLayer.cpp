@@ -43,9 +43,10 @@ bool SettingLayer::init() {
 
     m_pMusicItem = checkBox(cx + 80, cy + 30, [this](sky::Ref* sender) { musicCallback(sender); });
     m_pSoundItem = checkBox(cx + 80, cy - 30, [this](sky::Ref* sender) { soundCallback(sender); });
-    m_pReturnItem = sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName("return_01.png"),
-                                                sky::Sprite::createWithSpriteFrameName("return_02.png"),
-                                                ScreenSounds::clicking([this](sky::Ref* sender) { returnCallback(sender); }));
+    m_pReturnItem = sky::MenuItemSprite::create(
+        sky::Sprite::createWithSpriteFrameName("return_01.png"),
+        sky::Sprite::createWithSpriteFrameName("return_02.png"),
+        ScreenSounds::clicking([this](sky::Ref* sender) { returnCallback(sender); }));
     m_pReturnItem->setPosition(cx + 125, cy - 160);
     auto* menu = sky::Menu::create({m_pMusicItem, m_pSoundItem, m_pReturnItem});
     menu->setPosition(sky::Director::getInstance()->getVisibleOrigin());

@@ -12,10 +12,10 @@
 #include "MainLayer.h"
 #include "MainMenuScene.h"
 #include "MaskingLayer.h"
-#include "ScreenSounds.h"
 #include "PlaneData.h"
 #include "PlaneKinds.h"
 #include "Player.h"
+#include "ScreenSounds.h"
 #include "VexData.h"
 #include "engine/core/ActionComposite.h"
 #include "engine/core/ActionInstant.h"
@@ -48,9 +48,7 @@ constexpr Goods kItems[5] = {
     {"60019.png", 1, 1, &VexData::m_rebornCount, 6000, Config_GoodsText + 4},
 };
 
-sky::LabelAtlas* digitLabel(int value) {
-    return CreateDigitLabel(std::to_string(value));
-}
+sky::LabelAtlas* digitLabel(int value) { return CreateDigitLabel(std::to_string(value)); }
 
 void setNumber(sky::LabelAtlas* label, int value) {
     if (label) label->setString(std::to_string(value));
@@ -62,7 +60,8 @@ std::string bulletPicture() {
     BulletInfo info;
     data->GetBulletInfo(info);
     char name[64];
-    std::snprintf(name, sizeof name, kPlaneKinds[static_cast<size_t>(data->GetPlaneIndex())].bulletArt, info.m_DisplayLv + 1);
+    std::snprintf(name, sizeof name, kPlaneKinds[static_cast<size_t>(data->GetPlaneIndex())].bulletArt,
+                  info.m_DisplayLv + 1);
     return name;
 }
 
@@ -117,9 +116,7 @@ int ShopLayer::GetBulletPrice(int level) {
     return p / 100 * 100;
 }
 
-int ShopLayer::GetGoodsPrice(int index) {
-    return index >= 1 && index <= 5 ? kItems[index - 1].price : 0;
-}
+int ShopLayer::GetGoodsPrice(int index) { return index >= 1 && index <= 5 ? kItems[index - 1].price : 0; }
 
 bool ShopLayer::init() {
     if (!sky::Layer::init()) return false;
@@ -166,7 +163,8 @@ bool ShopLayer::init() {
     }
 
     m_pBuyItem = frameButton("b_goumai01.png", "b_goumai02.png", [this](sky::Ref*) { buy_callback(); });
-    m_pHomeItem = frameButton("b_shouye01.png", "b_shouye01.png", ScreenSounds::clicking([this](sky::Ref* s) { mainmenu(s); }));
+    m_pHomeItem = frameButton("b_shouye01.png", "b_shouye01.png",
+                              ScreenSounds::clicking([this](sky::Ref* s) { mainmenu(s); }));
     m_pRestartItem = frameButton("b_chongxinkaishi01.png", "b_chongxinkaishi02.png",
                                  ScreenSounds::clicking([this](sky::Ref* s) { restartgame(s); }));
     if (!m_pBuyItem || !m_pHomeItem || !m_pRestartItem) return false;
@@ -198,8 +196,9 @@ void ShopLayer::showGoods() {
 
     // The item shows its one picture pressed or not; a null pressed image does just that, and
     // the picture can later be swapped without a second slot pointing at it.
-    m_pBulletItem = sky::MenuItemSprite::create(sky::Sprite::create(bulletPicture()), nullptr,
-                                                ScreenSounds::clicking([this](sky::Ref* s) { goodChoose_callback(s, 0); }));
+    m_pBulletItem = sky::MenuItemSprite::create(
+        sky::Sprite::create(bulletPicture()), nullptr,
+        ScreenSounds::clicking([this](sky::Ref* s) { goodChoose_callback(s, 0); }));
     std::vector<sky::MenuItem*> items;
     if (m_pBulletItem) {
         fitBulletButton(m_pBulletItem);
@@ -223,9 +222,9 @@ void ShopLayer::showGoods() {
         const Goods& goods = kItems[i];
         const sky::Vec2 cell = goodPoint(goods.column, goods.row);
         const int index = i + 1;
-        sky::MenuItemSprite* item =
-            sky::MenuItemSprite::create(sky::Sprite::createWithSpriteFrameName(goods.frame), nullptr,
-                                        ScreenSounds::clicking([this, index](sky::Ref* s) { goodChoose_callback(s, index); }));
+        sky::MenuItemSprite* item = sky::MenuItemSprite::create(
+            sky::Sprite::createWithSpriteFrameName(goods.frame), nullptr,
+            ScreenSounds::clicking([this, index](sky::Ref* s) { goodChoose_callback(s, index); }));
         if (item) {
             item->setPosition(cell);
             items.push_back(item);
@@ -260,9 +259,7 @@ void ShopLayer::showGoods() {
     sky::NotificationCenter::getInstance()->addObserver(this, &ShopLayer::UpdateCount, "UpdateCount");
 }
 
-void ShopLayer::goodChoose_callback(sky::Ref* /*sender*/, int index) {
-    showGoodInfo(index);
-}
+void ShopLayer::goodChoose_callback(sky::Ref* /*sender*/, int index) { showGoodInfo(index); }
 
 void ShopLayer::showGoodInfo(int index) {
     if (index < 0 || index > 5) return;
@@ -293,7 +290,8 @@ void ShopLayer::showBulletInfo() {
             // What the bullets deal at this level and at the next one.
             const int cur = Player::BulletDamage(plane, lv);
             const int next = Player::BulletDamage(plane, lv + 1);
-            m_pInfoLabel->setString(formatNumbers(data->GetConfigData_String(Config_BulletUpgradeText), cur, next));
+            m_pInfoLabel->setString(
+                formatNumbers(data->GetConfigData_String(Config_BulletUpgradeText), cur, next));
         } else {
             m_pInfoLabel->setString(data->GetConfigData_String(Config_BulletAtCapText));
         }
@@ -303,7 +301,8 @@ void ShopLayer::showBulletInfo() {
 
 bool ShopLayer::IsGoldEnough() {
     VexData* data = VexData::GetInstance();
-    const int price = m_SelectedGoods == 0 ? GetBulletPrice(SaturatingAdd(data->m_BulletLv, 1)) : GetGoodsPrice(m_SelectedGoods);
+    const int price = m_SelectedGoods == 0 ? GetBulletPrice(SaturatingAdd(data->m_BulletLv, 1))
+                                           : GetGoodsPrice(m_SelectedGoods);
     return data->m_Gold >= price;
 }
 

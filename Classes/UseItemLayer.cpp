@@ -17,9 +17,12 @@ constexpr float kSprintSeconds = 2.0f;
 
 const char* faceFrame(UseItemType type) {
     switch (type) {
-        case ItemHeDan: return "60017.png";
-        case ItemChongCi: return "60020.png";
-        case ItemReborn: return "60019.png";
+        case ItemHeDan:
+            return "60017.png";
+        case ItemChongCi:
+            return "60020.png";
+        case ItemReborn:
+            return "60019.png";
     }
     return "60019.png";
 }
@@ -35,9 +38,12 @@ bool UseItemLayer::init() {
 int UseItemLayer::OwnedCount(UseItemType type) {
     const VexData* data = VexData::GetInstance();
     switch (type) {
-        case ItemHeDan: return data->m_HeDanCount;
-        case ItemChongCi: return data->m_ChongCiCount;
-        case ItemReborn: return data->m_rebornCount;
+        case ItemHeDan:
+            return data->m_HeDanCount;
+        case ItemChongCi:
+            return data->m_ChongCiCount;
+        case ItemReborn:
+            return data->m_rebornCount;
     }
     return 0;
 }

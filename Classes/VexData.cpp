@@ -72,7 +72,8 @@ void checkConfigTable(const rapidjson::Value& doc, const char* file) {
 bool beyondInt(double d) { return !(std::fabs(d) <= static_cast<double>(INT_MAX)); }
 
 void countBeyondInt(const rapidjson::Value& v, int& count) {
-    if (v.IsNumber()) count += beyondInt(v.GetDouble());
+    if (v.IsNumber())
+        count += beyondInt(v.GetDouble());
     else if (v.IsArray())
         for (const auto& e : v.GetArray()) countBeyondInt(e, count);
     else if (v.IsObject())
@@ -91,7 +92,8 @@ void warnSaturating(const rapidjson::Value& doc, const char* file, bool planeTab
                      beyondInt(JsonUtil::getInt(row, "Attack") * (1.0 + power));
         }
     if (count > 0)
-        SKY_LOGW("VexData: %s: %d value(s) beyond int's range; they stop at its limits in the game", file, count);
+        SKY_LOGW("VexData: %s: %d value(s) beyond int's range; they stop at its limits in the game", file,
+                 count);
 }
 
 // Loads one table; the shape is checked only when the file parsed, since the loader already
@@ -130,7 +132,8 @@ bool VexData::init() {
 }
 
 std::span<const VexField> VexData::Fields() {
-#define SKY_FIELD(name, storage) VexField{#name, &VexData::name, VexField::storage}
+#define SKY_FIELD(name, storage) \
+    VexField { #name, &VexData::name, VexField::storage }
     static const VexField fields[] = {
         SKY_FIELD(m_PlayerPlaneIndex, Saved),
         SKY_FIELD(m_BulletLv, Saved),

@@ -106,7 +106,8 @@ public:
     float m_BossInterval = 40.0f;
     int m_GameState = GameState_Menu;
 
-    int m_BulletLvMax[kPlaneCount] = {kPlaneKinds[0].bulletCap, kPlaneKinds[1].bulletCap, kPlaneKinds[2].bulletCap};
+    int m_BulletLvMax[kPlaneCount] = {kPlaneKinds[0].bulletCap, kPlaneKinds[1].bulletCap,
+                                      kPlaneKinds[2].bulletCap};
 
 private:
     VexData() = default;

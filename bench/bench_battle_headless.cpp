@@ -64,8 +64,10 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const double whole = benchratio::median(g_whole), game = benchratio::median(g_game);
     std::printf("\nmedian of %zu runs, as multiples of real time (the floor)\n", g_whole.size());
-    std::printf("  whole frame, bot playing %10.0f x  target >= 3000   %s\n", whole, whole >= 3000 ? "met" : "MISSED");
-    std::printf("  game frame alone         %10.0f x  target >= 10000  %s\n", game, game >= 10000 ? "met" : "MISSED");
+    std::printf("  whole frame, bot playing %10.0f x  target >= 3000   %s\n", whole,
+                whole >= 3000 ? "met" : "MISSED");
+    std::printf("  game frame alone         %10.0f x  target >= 10000  %s\n", game,
+                game >= 10000 ? "met" : "MISSED");
     std::printf("  bot alone                %10.0f x\n", benchratio::median(g_bot));
     return 0;
 }

@@ -33,7 +33,8 @@ sky::Vec2 enemySpot(int i) {
     return {-300.0f + 60.0f * static_cast<float>(i % 11), 150.0f + 27.0f * static_cast<float>(i / 11)};
 }
 sky::Vec2 bulletSpot(int i) {
-    return {-370.0f + 9.25f * static_cast<float>(i % 80), -420.0f + 4.7f * static_cast<float>((i / 80) % 100)};
+    return {-370.0f + 9.25f * static_cast<float>(i % 80),
+            -420.0f + 4.7f * static_cast<float>((i / 80) % 100)};
 }
 const sky::Vec2 kPlayerSpot{0.0f, -470.0f};
 const sky::Vec2 kGone{1000.0f, 0.0f};  // outside the bullets' rectangle
@@ -84,7 +85,8 @@ void BM_Pass(benchmark::State& state, bool churn) {
     for (auto _ : state) {
         if (churn) {
             state.PauseTiming();
-            for (int i = 0; i < leaving; ++i) BulletController::bullets.at(static_cast<size_t>(i))->setPosition(kGone);
+            for (int i = 0; i < leaving; ++i)
+                BulletController::bullets.at(static_cast<size_t>(i))->setPosition(kGone);
             if (++frame % kKillEvery == 0) {
                 AirCraft* target = EnemyController::enemies.at(static_cast<size_t>(frame * 37 % kEnemies));
                 BulletController::spawnBullet(Kind_PlayerShot, target->getPosition(), {});
@@ -95,13 +97,15 @@ void BM_Pass(benchmark::State& state, bool churn) {
         if (churn) {
             state.PauseTiming();
             sweepKills();
-            for (int i = 0; i < leaving; ++i, ++next) BulletController::spawnBullet(Kind_PlayerShot, bulletSpot(next), {});
+            for (int i = 0; i < leaving; ++i, ++next)
+                BulletController::spawnBullet(Kind_PlayerShot, bulletSpot(next), {});
             while (EnemyController::enemies.size() < kEnemies)
                 EnemyController::spawnEnemy(Kind_Fodder)->setPosition(enemySpot(next++ % kEnemies));
             state.ResumeTiming();
         }
     }
-    if (BulletController::bullets.size() != static_cast<size_t>(n) || EnemyController::enemies.size() != kEnemies)
+    if (BulletController::bullets.size() != static_cast<size_t>(n) ||
+        EnemyController::enemies.size() != kEnemies)
         state.SkipWithError("the field did not keep its size");
     state.SetItemsProcessed(state.iterations() * n * kEnemies);
 }
@@ -124,7 +128,8 @@ void BM_Floor(benchmark::State& state, bool churn) {
     const sky::Rect enemyRect = EnemyBoundRect;
     std::vector<FloorBullet> bullets;
     std::vector<FloorEnemy> enemies;
-    for (int i = 0; i < n; ++i) bullets.push_back({{bulletSpot(i).x, bulletSpot(i).y, 60.0f}, 0.0f, 0.0f, false});
+    for (int i = 0; i < n; ++i)
+        bullets.push_back({{bulletSpot(i).x, bulletSpot(i).y, 60.0f}, 0.0f, 0.0f, false});
     for (int i = 0; i < kEnemies; ++i) enemies.push_back({{enemySpot(i).x, enemySpot(i).y, 30.0f}, 20});
     int next = n;
     int frame = 0;
@@ -200,17 +205,19 @@ int main(int argc, char** argv) {
     benchratio::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    benchratio::printPairs(reporter,
-                           {{"static, 2,000 bullets x 100", "pass/static/ours/2000", "pass/static/floor/2000", 1.5},
-                            {"churning, 500 bullets x 100", "pass/churning/ours/500", "pass/churning/floor/500", 0},
-                            {"churning, 2,000 bullets x 100", "pass/churning/ours/2000", "pass/churning/floor/2000", 1.5},
-                            {"churning, 8,000 bullets x 100", "pass/churning/ours/8000", "pass/churning/floor/8000", 0}},
-                           "us");
+    benchratio::printPairs(
+        reporter,
+        {{"static, 2,000 bullets x 100", "pass/static/ours/2000", "pass/static/floor/2000", 1.5},
+         {"churning, 500 bullets x 100", "pass/churning/ours/500", "pass/churning/floor/500", 0},
+         {"churning, 2,000 bullets x 100", "pass/churning/ours/2000", "pass/churning/floor/2000", 1.5},
+         {"churning, 8,000 bullets x 100", "pass/churning/ours/8000", "pass/churning/floor/8000", 0}},
+        "us");
     // Removal must stay linear: the cost per bullet may not grow with the bullet count.
     const auto& t = reporter.times;
     auto small = t.find("pass/churning/ours/500"), large = t.find("pass/churning/ours/8000");
     if (small != t.end() && large != t.end()) {
-        const double growth = (benchratio::median(large->second) / 8000) / (benchratio::median(small->second) / 500);
+        const double growth =
+            (benchratio::median(large->second) / 8000) / (benchratio::median(small->second) / 500);
         std::printf("churning cost per bullet, 8,000 vs 500: %.2f (target <= 1.20) %s\n", growth,
                     growth <= 1.2 ? "met" : "MISSED");
     }

@@ -2,9 +2,9 @@
 // visible pictures sent straight to SDL (one SDL_RenderCopyExF each, the projected craft as the
 // same triangles through SDL_RenderGeometry, colour fills as SDL_RenderFillRectF, pictures whose
 // pixels are all opaque copied without blending when upright and untinted, and no clear when
-// such copies cover the frame), in the same run. Several frames of a bot-played battle (seed 3): early, a meteorite shower, the boss
-// fight, and the settlement with the first-time guide over it.
-// Target: ours <= 1.1 x floor on every frame.
+// such copies cover the frame), in the same run. Several frames of a bot-played battle (seed 3): early, a
+// meteorite shower, the boss fight, and the settlement with the first-time guide over it. Target: ours <= 1.1
+// x floor on every frame.
 
 #include <SDL.h>
 
@@ -104,7 +104,8 @@ private:
     // A tilted picture: its quad as two triangles, in world space.
     void projected(const sky::QuadDraw& q) {
         const sky::Rect& r = q.local;
-        const float tw = static_cast<float>(q.texture->getPixelsWide()), th = static_cast<float>(q.texture->getPixelsHigh());
+        const float tw = static_cast<float>(q.texture->getPixelsWide()),
+                    th = static_cast<float>(q.texture->getPixelsHigh());
         float u0 = q.source.origin.x / tw, u1 = (q.source.origin.x + q.source.size.width) / tw;
         float v0 = q.source.origin.y / th, v1 = (q.source.origin.y + q.source.size.height) / th;
         if (q.flipX) std::swap(u0, u1);
@@ -166,7 +167,8 @@ void addFloorTexture(sky::Texture2D* texture) {
 }
 
 bool copiedOpaque(const Picture& p) {
-    return !p.solid && p.triangles.empty() && p.angle == 0 && p.color.a == 255 && g_floorTextures[p.texture].opaque;
+    return !p.solid && p.triangles.empty() && p.angle == 0 && p.color.a == 255 &&
+           g_floorTextures[p.texture].opaque;
 }
 
 // True when opaque upright copies span the whole width over the whole height.
@@ -216,7 +218,8 @@ void BM_Floor(benchmark::State& state) {
             if (!p.triangles.empty()) {
                 SDL_SetTextureAlphaMod(t, 255);
                 SDL_SetTextureColorMod(t, 255, 255, 255);
-                SDL_RenderGeometry(r, t, p.triangles.data(), static_cast<int>(p.triangles.size()), nullptr, 0);
+                SDL_RenderGeometry(r, t, p.triangles.data(), static_cast<int>(p.triangles.size()), nullptr,
+                                   0);
                 continue;
             }
             SDL_SetTextureAlphaMod(t, p.color.a);
@@ -233,7 +236,8 @@ void BM_Ours(benchmark::State& state) {
     sky::SdlRenderer renderer(g_target->renderer);
     sky::Scene* scene = sky::Director::getInstance()->getRunningScene();
     for (auto _ : state) {
-        renderer.beginFrame(sky::Rect(0, 0, kWidth, kHeight), 1.0f, sky::Size(kWidth, kHeight), {0, 0, 0, 255});
+        renderer.beginFrame(sky::Rect(0, 0, kWidth, kHeight), 1.0f, sky::Size(kWidth, kHeight),
+                            {0, 0, 0, 255});
         scene->visit(renderer, sky::Mat4(), 0);
         renderer.endFrame();
         g_target->sync();
@@ -256,8 +260,8 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     const Moment moments[] = {
         {"early", [] { return sky::Director::getInstance()->getTotalFrames() >= 600; }, 0, false},
-        {"meteorites", [] { return !ControllerManager::getInstance()->m_pYunShiController->m_Items.empty(); }, 20,
-         false},
+        {"meteorites", [] { return !ControllerManager::getInstance()->m_pYunShiController->m_Items.empty(); },
+         20, false},
         {"boss", [] { return VexData::GetInstance()->m_Boss != nullptr; }, 240, false},
         {"settlement", [] { return VexData::GetInstance()->m_GameState == GameState_Over; }, 120, true},
     };

@@ -53,7 +53,8 @@ inline void startBattle() {
 /// One frame as the headless host plays it with --autoplay.
 inline void playFrame() {
     sky::Director* director = sky::Director::getInstance();
-    if (const sky::AutoplayHook& hook = sky::getAutoplayHook()) hook(static_cast<int>(director->getTotalFrames()));
+    if (const sky::AutoplayHook& hook = sky::getAutoplayHook())
+        hook(static_cast<int>(director->getTotalFrames()));
     director->mainLoop(kFrame);
 }
 
@@ -82,8 +83,8 @@ public:
             if (pos == std::string::npos) continue;
             const auto ours = times_.find(name.substr(0, pos) + "/ours" + name.substr(pos + 6));
             if (ours == times_.end()) continue;
-            std::printf("  %-24s floor %10.4f  ours %10.4f  ratio %.2f\n", name.substr(0, pos).c_str(), floorTime,
-                        ours->second, ours->second / floorTime);
+            std::printf("  %-24s floor %10.4f  ours %10.4f  ratio %.2f\n", name.substr(0, pos).c_str(),
+                        floorTime, ours->second, ours->second / floorTime);
         }
     }
 

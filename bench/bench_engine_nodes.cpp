@@ -25,8 +25,8 @@ struct Params {
 };
 
 Params paramsFor(int i) {
-    return {static_cast<float>(i % 37) * 17.f, static_cast<float>(i % 53) * 18.f, static_cast<float>(i % 7) * 13.f,
-            1.f + static_cast<float>(i % 3) * 0.1f};
+    return {static_cast<float>(i % 37) * 17.f, static_cast<float>(i % 53) * 18.f,
+            static_cast<float>(i % 7) * 13.f, 1.f + static_cast<float>(i % 3) * 0.1f};
 }
 
 // 1,000 of the 1,960 children, spread evenly, move back and forth.
@@ -81,8 +81,8 @@ void BM_EngineFrame(benchmark::State& state) {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d, a * o.tx + c * o.ty + tx,
-                b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 };
 
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     benchratio::Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    benchratio::printPairs(reporter, {{"2,000 nodes, 1,000 actions, vs affine", "BM_EngineFrame", "BM_FlatFloor", 1.5}},
-                           "us");
+    benchratio::printPairs(
+        reporter, {{"2,000 nodes, 1,000 actions, vs affine", "BM_EngineFrame", "BM_FlatFloor", 1.5}}, "us");
     return 0;
 }

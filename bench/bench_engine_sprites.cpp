@@ -42,7 +42,8 @@ std::vector<Placement> placements(int n) {
     std::vector<Placement> out;
     uint32_t seed = 12345;
     auto rnd = [&seed] { return float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1u << 24); };
-    for (int i = 0; i < n; ++i) out.push_back({rnd() * kWidth, rnd() * kHeight, rnd() * 360, 30 + rnd() * 90});
+    for (int i = 0; i < n; ++i)
+        out.push_back({rnd() * kWidth, rnd() * kHeight, rnd() * 360, 30 + rnd() * 90});
     return out;
 }
 
@@ -55,7 +56,8 @@ struct Target {
     static std::unique_ptr<Target> make(bool gl) {
         auto t = std::make_unique<Target>();
         if (gl) {
-            t->window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            t->window =
+                SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
             if (t->window) t->renderer = SDL_CreateRenderer(t->window, -1, SDL_RENDERER_ACCELERATED);
         } else {
             t->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -83,8 +85,10 @@ void floorDirect(benchmark::State& state, bool gl) {
     sky::Image img = spriteImage();
     // ARGB8888 on both sides: the format SDL's software blitters are fastest with.
     std::vector<uint32_t> argb(32 * 32);
-    SDL_ConvertPixels(32, 32, SDL_PIXELFORMAT_RGBA32, img.data(), 32 * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), 32 * 4);
-    SDL_Texture* tex = SDL_CreateTexture(target->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
+    SDL_ConvertPixels(32, 32, SDL_PIXELFORMAT_RGBA32, img.data(), 32 * 4, SDL_PIXELFORMAT_ARGB8888,
+                      argb.data(), 32 * 4);
+    SDL_Texture* tex =
+        SDL_CreateTexture(target->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 32, 32);
     SDL_UpdateTexture(tex, nullptr, argb.data(), 32 * 4);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     auto sprites = placements(int(state.range(0)));
@@ -125,7 +129,8 @@ void nodeTree(benchmark::State& state, bool gl) {
             sprites[i].angle += sprites[i].spin / 60;
             nodes[i]->setRotation(sprites[i].angle);
         }
-        renderer.beginFrame(sky::Rect(0, 0, kWidth, kHeight), 1.f, sky::Size(kWidth, kHeight), sky::Color4B(0, 0, 0, 255));
+        renderer.beginFrame(sky::Rect(0, 0, kWidth, kHeight), 1.f, sky::Size(kWidth, kHeight),
+                            sky::Color4B(0, 0, 0, 255));
         root->visit(renderer, identity, 0);
         renderer.endFrame();
         target->sync();
@@ -159,8 +164,9 @@ int main(int argc, char** argv) {
     for (const char* prefix : {"software/", "opengl/"})
         for (const char* n : {"100", "1000", "10000"})
             if (haveDisplay || prefix[0] == 's')
-                pairs.push_back({std::string(prefix) + n + " rotated sprites", std::string(prefix) + "nodes/" + n,
-                                 std::string(prefix) + "floor/" + n, std::string(n) == "1000" ? 0.95 : 0.0, true});
+                pairs.push_back({std::string(prefix) + n + " rotated sprites",
+                                 std::string(prefix) + "nodes/" + n, std::string(prefix) + "floor/" + n,
+                                 std::string(n) == "1000" ? 0.95 : 0.0, true});
     benchratio::printPairs(reporter, pairs, "ms");
     if (haveDisplay) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 0;

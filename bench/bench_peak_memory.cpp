@@ -42,8 +42,9 @@ double peakOf(std::vector<std::string> args) {
 void BM_PeakMemory(benchmark::State& state) {
     const std::string profile = (std::filesystem::temp_directory_path() / "skyrend-bench-memory").string();
     for (auto _ : state) {
-        const double peak = peakOf({(kBin / "skyrend").string(), "--headless", "--seconds", "600", "--autoplay",
-                                    "--seed", "3", "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", profile});
+        const double peak =
+            peakOf({(kBin / "skyrend").string(), "--headless", "--seconds", "600", "--autoplay", "--seed",
+                    "3", "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", profile});
         if (peak < 0) return state.SkipWithError("the run failed");
         g_peaks.push_back(peak);
         state.counters["peak_MiB"] = peak;

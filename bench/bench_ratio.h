@@ -31,7 +31,8 @@ inline double median(std::vector<double> v) {
 }
 
 inline std::string nameOf(const benchmark::BenchmarkReporter::Run& r) {
-    return r.run_name.args.empty() ? r.run_name.function_name : r.run_name.function_name + "/" + r.run_name.args;
+    return r.run_name.args.empty() ? r.run_name.function_name
+                                   : r.run_name.function_name + "/" + r.run_name.args;
 }
 
 /// Keeps every repetition's time per iteration (in the run's unit), in the order they ran.
@@ -49,8 +50,8 @@ public:
 /// Prints one line per pair; true when every pair with a target meets it.
 inline bool printPairs(const Reporter& reporter, const std::vector<Pair>& pairs, const char* unit) {
     bool allMet = true;
-    std::printf("\n%-34s %12s %12s %8s %8s\n", "median of interleaved repetitions", "floor", "figure", "ratio",
-                "target");
+    std::printf("\n%-34s %12s %12s %8s %8s\n", "median of interleaved repetitions", "floor", "figure",
+                "ratio", "target");
     for (const Pair& p : pairs) {
         auto f = reporter.times.find(p.figure);
         auto fl = reporter.times.find(p.floor);
@@ -88,7 +89,8 @@ inline void initialize(int& argc, char**& argv, int repetitions) {
             if (a.rfind(flag, 0) == 0) return true;
         return false;
     };
-    if (!given("--benchmark_repetitions")) storage.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
+    if (!given("--benchmark_repetitions"))
+        storage.push_back("--benchmark_repetitions=" + std::to_string(repetitions));
     if (!given("--benchmark_enable_random_interleaving"))
         storage.push_back("--benchmark_enable_random_interleaving=true");
     args.clear();

@@ -40,19 +40,16 @@ struct Sample {
     double mb;
 };
 
-double residentMB()
-{
+double residentMB() {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
         std::fclose(f);
     }
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double slope(const std::vector<Sample>& s)
-{
+double slope(const std::vector<Sample>& s) {
     double n = double(s.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
     for (const Sample& p : s) {
         sx += p.hours;
@@ -68,19 +65,16 @@ double slope(const std::vector<Sample>& s)
 class SaveCounter {
 public:
     explicit SaveCounter(const std::string& dir)
-        : fd_(inotify_init1(IN_NONBLOCK)), watch_(inotify_add_watch(fd_, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO))
-    {
-    }
+        : fd_(inotify_init1(IN_NONBLOCK)),
+          watch_(inotify_add_watch(fd_, dir.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO)) {}
     ~SaveCounter() { close(fd_); }
     bool ok() const { return fd_ >= 0 && watch_ >= 0; }
-    int count()
-    {
+    int count() {
         alignas(inotify_event) char buf[4096];
         for (ssize_t n; (n = read(fd_, buf, sizeof buf)) > 0;)
             for (char* p = buf; p < buf + n;) {
                 auto* e = reinterpret_cast<inotify_event*>(p);
-                if (e->len && std::strcmp(e->name, "profile.json") == 0)
-                    ++saves_;
+                if (e->len && std::strcmp(e->name, "profile.json") == 0) ++saves_;
                 p += sizeof(inotify_event) + e->len;
             }
         return saves_;
@@ -92,8 +86,7 @@ private:
     int saves_ = 0;
 };
 
-void BM_SoakBot(benchmark::State& state)
-{
+void BM_SoakBot(benchmark::State& state) {
     char tmpl[] = "/tmp/skyrend-bench-soak-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (!dir) {
@@ -110,14 +103,22 @@ void BM_SoakBot(benchmark::State& state)
     sky::setLogSink([](sky::LogPriority, const std::string&, const std::string&) {});
 
     const int frames = (warmUpMinutes + measuredMinutes) * kFramesPerMinute;
-    std::vector<std::string> args = {"skyrend", "--headless", "--autoplay", "--scene", "battle", "--seed", "5",
-                                     "--frames", std::to_string(frames), "--profile-dir", profile,
-                                     "--resources", SKYREND_BENCH_RESOURCES};
-    if (noRender)
-        args.push_back("--no-render");
+    std::vector<std::string> args = {"skyrend",
+                                     "--headless",
+                                     "--autoplay",
+                                     "--scene",
+                                     "battle",
+                                     "--seed",
+                                     "5",
+                                     "--frames",
+                                     std::to_string(frames),
+                                     "--profile-dir",
+                                     profile,
+                                     "--resources",
+                                     SKYREND_BENCH_RESOURCES};
+    if (noRender) args.push_back("--no-render");
     std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
+    for (auto& a : args) argv.push_back(a.data());
 
     std::vector<Sample> samples;
     int savesAtWarmUp = 0, battles = 1, overSince = -1, status = 0;
@@ -126,12 +127,10 @@ void BM_SoakBot(benchmark::State& state)
         sky::setAutoplayHook([&](int frame) {
             // The headless host records every sound request for its tests, a list that grows
             // all game long; the soak measures the game, which plays into a device.
-            if (frame == 0)
-                sky::AudioEngine::getInstance()->useNullBackend();
+            if (frame == 0) sky::AudioEngine::getInstance()->useNullBackend();
             if (frame % kFramesPerMinute == 0) {
                 int minute = frame / kFramesPerMinute;
-                if (minute == warmUpMinutes)
-                    savesAtWarmUp = saves.count();
+                if (minute == warmUpMinutes) savesAtWarmUp = saves.count();
                 if (minute >= warmUpMinutes)
                     samples.push_back({double(frame) / (60.0 * kFramesPerMinute), residentMB()});
             }
@@ -144,8 +143,7 @@ void BM_SoakBot(benchmark::State& state)
                 sky::Director::getInstance()->replaceScene(HelloWorld::createScene());
                 ++battles;
             }
-            if (bot)
-                bot(frame);
+            if (bot) bot(frame);
         });
         std::unique_ptr<sky::Application> app(skyrendCreateApplication());
         status = sky::runApplication(*app, int(argv.size()), argv.data());
@@ -166,23 +164,22 @@ void BM_SoakBot(benchmark::State& state)
 
 class SoakReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred)
-                last_ = r;
+            if (!r.error_occurred) last_ = r;
     }
-    void Finalize() override
-    {
+    void Finalize() override {
         ConsoleReporter::Finalize();
-        if (last_.counters.empty())
-            return;
+        if (last_.counters.empty()) return;
         auto c = [&](const char* k) { return double(last_.counters.at(k)); };
-        std::printf("\nsoak, %s, %d game minutes (%d of warm-up), %.0f battles\n", noRender ? "not drawn" : "drawn",
-                    warmUpMinutes + measuredMinutes, warmUpMinutes, c("battles"));
-        std::printf("  resident memory slope after warm-up  %+.3f MB per game hour (target <= %.2f)  [%.1f -> %.1f MB]\n",
-                    c("rss_MB_per_h"), kTargetMBPerHour, c("rss_start_MB"), c("rss_end_MB"));
+        std::printf("\nsoak, %s, %d game minutes (%d of warm-up), %.0f battles\n",
+                    noRender ? "not drawn" : "drawn", warmUpMinutes + measuredMinutes, warmUpMinutes,
+                    c("battles"));
+        std::printf(
+            "  resident memory slope after warm-up  %+.3f MB per game hour (target <= %.2f)  [%.1f -> %.1f "
+            "MB]\n",
+            c("rss_MB_per_h"), kTargetMBPerHour, c("rss_start_MB"), c("rss_end_MB"));
         std::printf("  profile saves                        %.0f per game hour\n", c("saves_per_h"));
     }
 
@@ -194,8 +191,7 @@ private:
 
 BENCHMARK(BM_SoakBot)->Unit(benchmark::kSecond)->Iterations(1);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-render") == 0)

@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -107,20 +107,29 @@ void BM_Floor(benchmark::State& state) {
 }
 
 std::vector<std::string> gameArgs(const std::string& profile) {
-    return {(kBin / "skyrend").string(), "--headless", "--frames", "600", "--seed", "1", "--ready-fd", "1",
-            "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", profile};
+    return {(kBin / "skyrend").string(),
+            "--headless",
+            "--frames",
+            "600",
+            "--seed",
+            "1",
+            "--ready-fd",
+            "1",
+            "--resources",
+            SKYREND_BENCH_RESOURCES,
+            "--profile-dir",
+            profile};
 }
 
 const std::string kProfile = (std::filesystem::temp_directory_path() / "skyrend-bench-startup").string();
 
 // The common case: the profile folder is there from an earlier launch.
-void BM_Game(benchmark::State& state) {
-    runOrSkip(state, gameArgs(kProfile));
-}
+void BM_Game(benchmark::State& state) { runOrSkip(state, gameArgs(kProfile)); }
 
 // A first launch on a new device: no profile folder yet.
 void BM_GameFirstLaunch(benchmark::State& state) {
-    const std::string profile = (std::filesystem::temp_directory_path() / "skyrend-bench-startup-new").string();
+    const std::string profile =
+        (std::filesystem::temp_directory_path() / "skyrend-bench-startup-new").string();
     runOrSkip(state, gameArgs(profile), profile);
 }
 
@@ -137,8 +146,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     benchratio::printPairs(reporter,
                            {{"loading picture shown", "BM_Game", "BM_Floor", 1.1},
-                            {"the same, first launch", "BM_GameFirstLaunch",
-                             "BM_Floor", 0}},
+                            {"the same, first launch", "BM_GameFirstLaunch", "BM_Floor", 0}},
                            "ms");
     return 0;
 }

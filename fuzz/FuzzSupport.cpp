@@ -28,11 +28,13 @@ const std::filesystem::path& scratchDir() {
 
 void emptyDir(const std::filesystem::path& dir) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(entry.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        std::filesystem::remove_all(entry.path(), ec);
 }
 
 void writeFile(const std::filesystem::path& path, const uint8_t* data, size_t size) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
 void writeFile(const std::filesystem::path& path, const std::string& text) {
@@ -44,7 +46,9 @@ std::string readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string sourceFile(const std::string& relative) { return readFile(std::filesystem::path(SKYREND_SOURCE_DIR) / relative); }
+std::string sourceFile(const std::string& relative) {
+    return readFile(std::filesystem::path(SKYREND_SOURCE_DIR) / relative);
+}
 
 void quietLogs() {
     setLogSink([](LogPriority, const std::string&, const std::string&) {});

@@ -26,7 +26,7 @@ void quietLogs();
 
 }  // namespace sky::fuzz
 
-#define SKY_FUZZ_CHECK(cond)                                              \
-    do {                                                                  \
-        if (!(cond)) ::sky::fuzz::fail("invariant broken: " #cond);       \
+#define SKY_FUZZ_CHECK(cond)                                        \
+    do {                                                            \
+        if (!(cond)) ::sky::fuzz::fail("invariant broken: " #cond); \
     } while (0)

@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = (sky::fuzz::quietLogs(), true);
     (void)quiet;
     std::string error;
-    const auto armature = sky::parseArmatureJson(std::string(reinterpret_cast<const char*>(data), size), "fuzz", error);
+    const auto armature =
+        sky::parseArmatureJson(std::string(reinterpret_cast<const char*>(data), size), "fuzz", error);
     if (!armature) {
         SKY_FUZZ_CHECK(!error.empty());
         return 0;

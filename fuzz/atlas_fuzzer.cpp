@@ -13,8 +13,9 @@
 namespace {
 
 // A PNG header for 2048 x 2048 RGBA: enough to size the texture; its pixels are never wanted.
-const unsigned char kTextureHeader[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                        0, 0, 8, 0, 0, 0, 8, 0, 8, 6, 0, 0, 0, 0xB2, 0xA7, 0xD3, 0x30};
+const unsigned char kTextureHeader[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0,    0,    0,
+                                        13,   'I', 'H', 'D', 'R',  0,    0,    8,    0,    0,    0,
+                                        8,    0,   8,   6,   0,    0,    0,    0xB2, 0xA7, 0xD3, 0x30};
 
 bool finite(const sky::Rect& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const sky::Texture2D* t = frame->getTexture();
             SKY_FUZZ_CHECK(finite(r));
             SKY_FUZZ_CHECK(r.origin.x >= 0 && r.origin.y >= 0 && r.size.width >= 0 && r.size.height >= 0);
-            SKY_FUZZ_CHECK(r.getMaxX() <= float(t->getPixelsWide()) && r.getMaxY() <= float(t->getPixelsHigh()));
+            SKY_FUZZ_CHECK(r.getMaxX() <= float(t->getPixelsWide()) &&
+                           r.getMaxY() <= float(t->getPixelsHigh()));
         }
     }
     sky::SpriteFrameCache::destroyInstance();

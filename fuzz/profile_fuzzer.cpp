@@ -27,8 +27,8 @@ struct Read {
 };
 
 Read readBack(const KeyValueStore& store, const std::string& key) {
-    return {key, store.getIntegerForKey(key, -7), store.getDoubleForKey(key, -7.5), store.getStringForKey(key, "-"),
-            store.getBoolForKey(key, false)};
+    return {key, store.getIntegerForKey(key, -7), store.getDoubleForKey(key, -7.5),
+            store.getStringForKey(key, "-"), store.getBoolForKey(key, false)};
 }
 
 bool same(const Read& a, const Read& b) {
@@ -67,11 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (in.remaining_bytes() > 0 && keys.size() < fromFile + 16) {
         std::string key = in.ConsumeRandomLengthString(24);
         switch (in.ConsumeIntegralInRange(0, 4)) {
-        case 0: store->setIntegerForKey(key, in.ConsumeIntegral<int>()); break;
-        case 1: store->setDoubleForKey(key, in.ConsumeFloatingPoint<double>()); break;
-        case 2: store->setFloatForKey(key, in.ConsumeFloatingPoint<float>()); break;
-        case 3: store->setStringForKey(key, in.ConsumeRandomLengthString(64)); break;
-        default: store->setBoolForKey(key, in.ConsumeBool()); break;
+            case 0:
+                store->setIntegerForKey(key, in.ConsumeIntegral<int>());
+                break;
+            case 1:
+                store->setDoubleForKey(key, in.ConsumeFloatingPoint<double>());
+                break;
+            case 2:
+                store->setFloatForKey(key, in.ConsumeFloatingPoint<float>());
+                break;
+            case 3:
+                store->setStringForKey(key, in.ConsumeRandomLengthString(64));
+                break;
+            default:
+                store->setBoolForKey(key, in.ConsumeBool());
+                break;
         }
         keys.push_back(std::move(key));
     }

@@ -19,7 +19,8 @@ bool sameFloat(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const sky::ReplayParseResult first = sky::parseReplay(std::string(reinterpret_cast<const char*>(data), size));
+    const sky::ReplayParseResult first =
+        sky::parseReplay(std::string(reinterpret_cast<const char*>(data), size));
     if (!first.ok()) return 0;
     const std::string text = format(first.events);
     const sky::ReplayParseResult again = sky::parseReplay(text);

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
             if (table == fuzzed)
                 sky::fuzz::writeFile(data / table, bytes, size);
             else
-                sky::fuzz::writeFile(data / table, sky::fuzz::sourceFile(std::string("assets/data/") + table));
+                sky::fuzz::writeFile(data / table,
+                                     sky::fuzz::sourceFile(std::string("assets/data/") + table));
         }
         readEverything();
     }

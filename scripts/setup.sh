@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-image-dev
   rapidjson-dev libpugixml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libcairo2-dev lame fonts-liberation fonts-bebas-neue
   ffmpeg sox
   openjdk-17-jdk-headless

@@ -6,6 +6,8 @@ scripts/setup.sh
 jobs=$(nproc)
 echo "== include check"
 scripts/check_layers.sh
+echo "== format check"
+scripts/check_format.sh
 # release and asan build with GCC, clang with clang; each treats warnings as errors.
 for preset in release asan clang; do
   cmake --preset "$preset" >/dev/null

@@ -14,23 +14,19 @@
 namespace sky {
 namespace {
 
-AudioEngine*& instance()
-{
+AudioEngine*& instance() {
     static AudioEngine* engine = nullptr;
     return engine;
 }
 
-float clampUnit(float v)
-{
-    if (!std::isfinite(v))
-        return 0.0f;
+float clampUnit(float v) {
+    if (!std::isfinite(v)) return 0.0f;
     return std::clamp(v, 0.0f, 1.0f);
 }
 
 }  // namespace
 
-void audioLog(const char* fmt, ...)
-{
+void audioLog(const char* fmt, ...) {
     char text[1024];
     va_list args;
     va_start(args, fmt);
@@ -39,34 +35,28 @@ void audioLog(const char* fmt, ...)
     sky::log(LogPriority::Warn, "audio", "%s", text);
 }
 
-AudioEngine* AudioEngine::getInstance()
-{
-    if (!instance())
-        instance() = new AudioEngine();
+AudioEngine* AudioEngine::getInstance() {
+    if (!instance()) instance() = new AudioEngine();
     return instance();
 }
 
-void AudioEngine::destroyInstance()
-{
+void AudioEngine::destroyInstance() {
     delete instance();
     instance() = nullptr;
 }
 
 AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>()) {}
 
-void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend)
-{
+void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
     recorder_ = dynamic_cast<RecordingAudioBackend*>(backend_.get());
     backend_->setMusicVolume(musicVolume_);
     backend_->setEffectsVolume(effectsVolume_);
-    if (recorder_)
-        recorder_->clear();
+    if (recorder_) recorder_->clear();
     music_ = MusicState::Stopped;
 }
 
-bool AudioEngine::useSdlBackend()
-{
+bool AudioEngine::useSdlBackend() {
     auto sdl = openMixerBackend();
     if (!sdl) {
         useBackend(nullptr);
@@ -79,69 +69,58 @@ bool AudioEngine::useSdlBackend()
 void AudioEngine::useNullBackend() { useBackend(nullptr); }
 void AudioEngine::useRecordingBackend() { useBackend(std::make_unique<RecordingAudioBackend>()); }
 
-const std::vector<AudioRequest>& AudioEngine::requests() const
-{
+const std::vector<AudioRequest>& AudioEngine::requests() const {
     static const std::vector<AudioRequest> none;
     return recorder_ ? recorder_->requests() : none;
 }
 
-void AudioEngine::clearRequests()
-{
-    if (recorder_)
-        recorder_->clear();
+void AudioEngine::clearRequests() {
+    if (recorder_) recorder_->clear();
 }
 
-std::string AudioEngine::resolve(const std::string& file)
-{
+std::string AudioEngine::resolve(const std::string& file) {
     std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty() && reportedMissing_.insert(file).second)
         audioLog("sound file \"%s\" not found; it stays silent", file.c_str());
     return path;
 }
 
-void AudioEngine::preloadBackgroundMusic(const std::string& file) { backend_->preloadMusic(file, resolve(file)); }
+void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+    backend_->preloadMusic(file, resolve(file));
+}
 
-void AudioEngine::playBackgroundMusic(const std::string& file, bool loop)
-{
+void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     backend_->playMusic(file, resolve(file), loop);
     music_ = MusicState::Playing;
 }
 
-void AudioEngine::stopBackgroundMusic()
-{
+void AudioEngine::stopBackgroundMusic() {
     backend_->stopMusic();
     music_ = MusicState::Stopped;
 }
 
-void AudioEngine::pauseBackgroundMusic()
-{
+void AudioEngine::pauseBackgroundMusic() {
     backend_->pauseMusic();
-    if (music_ == MusicState::Playing)
-        music_ = MusicState::Paused;
+    if (music_ == MusicState::Playing) music_ = MusicState::Paused;
 }
 
-void AudioEngine::resumeBackgroundMusic()
-{
+void AudioEngine::resumeBackgroundMusic() {
     backend_->resumeMusic();
-    if (music_ == MusicState::Paused)
-        music_ = MusicState::Playing;
+    if (music_ == MusicState::Paused) music_ = MusicState::Playing;
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const
-{
+bool AudioEngine::isBackgroundMusicPlaying() const {
     return music_ == MusicState::Playing && backend_->musicStillPlaying();
 }
 
-void AudioEngine::setBackgroundMusicVolume(float volume)
-{
+void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampUnit(volume);
     backend_->setMusicVolume(musicVolume_);
 }
 
 void AudioEngine::preloadEffect(const std::string& file) { backend_->preloadEffect(file, resolve(file)); }
 
-void AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
-{
+void AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     EffectPlay e;
     e.file = file;
     e.path = resolve(file);
@@ -156,8 +135,7 @@ void AudioEngine::playEffect(const std::string& file, bool loop, float pitch, fl
 void AudioEngine::pauseAllEffects() { backend_->pauseAllEffects(); }
 void AudioEngine::resumeAllEffects() { backend_->resumeAllEffects(); }
 
-void AudioEngine::setEffectsVolume(float volume)
-{
+void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = clampUnit(volume);
     backend_->setEffectsVolume(effectsVolume_);
 }

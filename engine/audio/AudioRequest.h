@@ -21,7 +21,7 @@ struct AudioRequest {
     };
 
     Kind kind = Kind::PlayEffect;
-    std::string file;     ///< the name the game passed; empty for calls without a file
+    std::string file;  ///< the name the game passed; empty for calls without a file
     bool loop = false;
     float pitch = 1.0f;
     float pan = 0.0f;

@@ -9,8 +9,7 @@ namespace {
 void forwardLog(const char* text) { audioLog("%s", text); }
 
 std::unique_ptr<AudioBackend> openFrom(void* module, const std::string& name, std::string& error,
-                                       const MixerSettings& settings = {})
-{
+                                       const MixerSettings& settings = {}) {
     if (!module) {
         audioLog("no audio: cannot load the sound module (%s); the game runs silent", error.c_str());
         return nullptr;
@@ -25,20 +24,17 @@ std::unique_ptr<AudioBackend> openFrom(void* module, const std::string& name, st
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> openMixerBackend(const std::string& modulePath)
-{
+std::unique_ptr<AudioBackend> openMixerBackend(const std::string& modulePath) {
     std::string error;
     return openFrom(openModuleAt(modulePath, error), modulePath, error);
 }
 
-std::unique_ptr<AudioBackend> openMixerBackend()
-{
+std::unique_ptr<AudioBackend> openMixerBackend() {
     std::string error;
     return openFrom(openEngineModule(kMixerModuleFile, error), kMixerModuleFile, error);
 }
 
-std::unique_ptr<AudioBackend> openMixerBackend(const MixerSettings& settings)
-{
+std::unique_ptr<AudioBackend> openMixerBackend(const MixerSettings& settings) {
     std::string error;
     return openFrom(openEngineModule(kMixerModuleFile, error), kMixerModuleFile, error, settings);
 }

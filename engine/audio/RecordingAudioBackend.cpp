@@ -2,27 +2,36 @@
 
 namespace sky {
 
-const char* audioRequestKindName(AudioRequest::Kind kind)
-{
+const char* audioRequestKindName(AudioRequest::Kind kind) {
     using K = AudioRequest::Kind;
     switch (kind) {
-    case K::PreloadMusic: return "preloadBackgroundMusic";
-    case K::PlayMusic: return "playBackgroundMusic";
-    case K::StopMusic: return "stopBackgroundMusic";
-    case K::PauseMusic: return "pauseBackgroundMusic";
-    case K::ResumeMusic: return "resumeBackgroundMusic";
-    case K::MusicVolume: return "setBackgroundMusicVolume";
-    case K::PreloadEffect: return "preloadEffect";
-    case K::PlayEffect: return "playEffect";
-    case K::PauseAllEffects: return "pauseAllEffects";
-    case K::ResumeAllEffects: return "resumeAllEffects";
-    case K::EffectsVolume: return "setEffectsVolume";
+        case K::PreloadMusic:
+            return "preloadBackgroundMusic";
+        case K::PlayMusic:
+            return "playBackgroundMusic";
+        case K::StopMusic:
+            return "stopBackgroundMusic";
+        case K::PauseMusic:
+            return "pauseBackgroundMusic";
+        case K::ResumeMusic:
+            return "resumeBackgroundMusic";
+        case K::MusicVolume:
+            return "setBackgroundMusicVolume";
+        case K::PreloadEffect:
+            return "preloadEffect";
+        case K::PlayEffect:
+            return "playEffect";
+        case K::PauseAllEffects:
+            return "pauseAllEffects";
+        case K::ResumeAllEffects:
+            return "resumeAllEffects";
+        case K::EffectsVolume:
+            return "setEffectsVolume";
     }
     return "unknown";
 }
 
-AudioRequest& RecordingAudioBackend::add(AudioRequest::Kind kind, const std::string& file)
-{
+AudioRequest& RecordingAudioBackend::add(AudioRequest::Kind kind, const std::string& file) {
     if (requests_.size() >= 2 * kWindow)
         requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(kWindow));
     ++total_;
@@ -34,35 +43,29 @@ AudioRequest& RecordingAudioBackend::add(AudioRequest::Kind kind, const std::str
     return requests_.back();
 }
 
-std::uint64_t RecordingAudioBackend::total(AudioRequest::Kind kind) const
-{
+std::uint64_t RecordingAudioBackend::total(AudioRequest::Kind kind) const {
     std::uint64_t n = 0;
     for (const auto& [key, count] : totals_)
-        if (key.first == kind)
-            n += count;
+        if (key.first == kind) n += count;
     return n;
 }
 
-std::uint64_t RecordingAudioBackend::total(AudioRequest::Kind kind, const std::string& file) const
-{
+std::uint64_t RecordingAudioBackend::total(AudioRequest::Kind kind, const std::string& file) const {
     auto it = totals_.find({kind, file});
     return it == totals_.end() ? 0 : it->second;
 }
 
-void RecordingAudioBackend::clear()
-{
+void RecordingAudioBackend::clear() {
     requests_.clear();
     totals_.clear();
     total_ = 0;
 }
 
-void RecordingAudioBackend::preloadMusic(const std::string& file, const std::string&)
-{
+void RecordingAudioBackend::preloadMusic(const std::string& file, const std::string&) {
     add(AudioRequest::Kind::PreloadMusic, file);
 }
 
-void RecordingAudioBackend::playMusic(const std::string& file, const std::string&, bool loop)
-{
+void RecordingAudioBackend::playMusic(const std::string& file, const std::string&, bool loop) {
     AudioRequest& r = add(AudioRequest::Kind::PlayMusic, file);
     r.loop = loop;
     r.volume = musicVolume_;
@@ -73,19 +76,16 @@ void RecordingAudioBackend::stopMusic() { add(AudioRequest::Kind::StopMusic); }
 void RecordingAudioBackend::pauseMusic() { add(AudioRequest::Kind::PauseMusic); }
 void RecordingAudioBackend::resumeMusic() { add(AudioRequest::Kind::ResumeMusic); }
 
-void RecordingAudioBackend::setMusicVolume(float volume)
-{
+void RecordingAudioBackend::setMusicVolume(float volume) {
     musicVolume_ = volume;
     add(AudioRequest::Kind::MusicVolume).volume = volume;
 }
 
-void RecordingAudioBackend::preloadEffect(const std::string& file, const std::string&)
-{
+void RecordingAudioBackend::preloadEffect(const std::string& file, const std::string&) {
     add(AudioRequest::Kind::PreloadEffect, file);
 }
 
-void RecordingAudioBackend::playEffect(const EffectPlay& effect)
-{
+void RecordingAudioBackend::playEffect(const EffectPlay& effect) {
     AudioRequest& r = add(AudioRequest::Kind::PlayEffect, effect.file);
     r.loop = effect.loop;
     r.pitch = effect.pitch;
@@ -98,8 +98,7 @@ void RecordingAudioBackend::playEffect(const EffectPlay& effect)
 void RecordingAudioBackend::pauseAllEffects() { add(AudioRequest::Kind::PauseAllEffects); }
 void RecordingAudioBackend::resumeAllEffects() { add(AudioRequest::Kind::ResumeAllEffects); }
 
-void RecordingAudioBackend::setEffectsVolume(float volume)
-{
+void RecordingAudioBackend::setEffectsVolume(float volume) {
     add(AudioRequest::Kind::EffectsVolume).volume = volume;
 }
 

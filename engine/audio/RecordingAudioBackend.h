@@ -25,7 +25,9 @@ public:
     std::uint64_t total(AudioRequest::Kind kind) const;
     std::uint64_t total(AudioRequest::Kind kind, const std::string& file) const;
     /// Per call name ("playEffect", ...) and file ("" for calls without one).
-    const std::map<std::pair<AudioRequest::Kind, std::string>, std::uint64_t>& totals() const { return totals_; }
+    const std::map<std::pair<AudioRequest::Kind, std::string>, std::uint64_t>& totals() const {
+        return totals_;
+    }
     void clear();
 
     void preloadMusic(const std::string& file, const std::string& path) override;

@@ -93,8 +93,10 @@ bool readWhole(const fs::path& path, std::string& text, FileRead& r) {
                 break;
             }
             if (n == 0) {
-                if (got < text.size()) r.why = "shorter than its size";
-                else r.kind = FileRead::Ok;
+                if (got < text.size())
+                    r.why = "shorter than its size";
+                else
+                    r.kind = FileRead::Ok;
                 break;
             }
             if (dst == &extra) {
@@ -268,7 +270,8 @@ void KeyValueStore::load() {
     try {
         loadFiles();
     } catch (const std::exception& e) {
-        STORE_LOG(Error, "profile unreadable in %s (%s), starting with an empty profile", _dir.c_str(), e.what());
+        STORE_LOG(Error, "profile unreadable in %s (%s), starting with an empty profile", _dir.c_str(),
+                  e.what());
         _data->doc.SetObject();
         _status = LoadStatus::Unreadable;
     }
@@ -316,8 +319,10 @@ void KeyValueStore::loadFiles() {
         // Killed between writing the new file and putting it in place: finish that save.
         bool done = (m.kind != FileRead::Ok || ::rename(main.c_str(), backup.c_str()) == 0) &&
                     ::rename(temp.c_str(), main.c_str()) == 0;
-        if (done) fsyncDirectory(_dir);
-        else _data->loadedFrom = temp;
+        if (done)
+            fsyncDirectory(_dir);
+        else
+            _data->loadedFrom = temp;
         STORE_LOG(Warn, "profile %s is newer than %s; %s", temp.c_str(), main.c_str(),
                   done ? "finished the interrupted save" : "could not put it in place, kept it in memory");
         _status = LoadStatus::Loaded;
@@ -329,7 +334,8 @@ void KeyValueStore::loadFiles() {
         STORE_LOG(Warn, "profile %s unreadable (%s), loaded the backup %s", main.c_str(), m.why.c_str(),
                   backup.c_str());
     else
-        STORE_LOG(Warn, "profile %s older than the backup, loaded the backup %s", main.c_str(), backup.c_str());
+        STORE_LOG(Warn, "profile %s older than the backup, loaded the backup %s", main.c_str(),
+                  backup.c_str());
     _status = LoadStatus::RecoveredFromBackup;
 }
 
@@ -345,8 +351,8 @@ bool KeyValueStore::reportOnce(const std::string& key) const { return _data->rep
 void KeyValueStore::wrongType(const std::string& key, const rapidjson::Value& v, const char* wanted) const {
     _data->keepBeforeSave = true;
     if (reportOnce(key))
-        STORE_LOG(Warn, "profile value \"%s\" is a %s, not a %s; reading the default", key.c_str(), typeName(v),
-                  wanted);
+        STORE_LOG(Warn, "profile value \"%s\" is a %s, not a %s; reading the default", key.c_str(),
+                  typeName(v), wanted);
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int def) const {
@@ -359,15 +365,21 @@ int KeyValueStore::getIntegerForKey(const std::string& key, int def) const {
         return def;
     }
     // Beyond int or not whole: the nearest int toward zero, said once.
-    const double d = v->IsDouble() ? v->GetDouble() : v->IsUint64() ? static_cast<double>(v->GetUint64())
-                                                                    : static_cast<double>(v->GetInt64());
-    if (d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0 && d == std::trunc(d))
+    const double d = v->IsDouble()   ? v->GetDouble()
+                     : v->IsUint64() ? static_cast<double>(v->GetUint64())
+                                     : static_cast<double>(v->GetInt64());
+    if (d > static_cast<double>(INT_MIN) - 1.0 && d < static_cast<double>(INT_MAX) + 1.0 &&
+        d == std::trunc(d))
         return static_cast<int>(d);
     int out = 0;
-    if (std::isnan(d)) out = 0;
-    else if (d >= static_cast<double>(INT_MAX)) out = INT_MAX;
-    else if (d <= static_cast<double>(INT_MIN)) out = INT_MIN;
-    else out = static_cast<int>(d);
+    if (std::isnan(d))
+        out = 0;
+    else if (d >= static_cast<double>(INT_MAX))
+        out = INT_MAX;
+    else if (d <= static_cast<double>(INT_MIN))
+        out = INT_MIN;
+    else
+        out = static_cast<int>(d);
     if (reportOnce(key))
         STORE_LOG(Warn, "profile value \"%s\" (%g) is not an int; read as %d", key.c_str(), d, out);
     return out;
@@ -395,7 +407,8 @@ float KeyValueStore::getFloatForKey(const std::string& key, float def) const {
     const double d = getDoubleForKey(key, def);
     if (std::fabs(d) <= FLT_MAX) return static_cast<float>(d);
     const float s = d > 0 ? FLT_MAX : -FLT_MAX;
-    if (reportOnce(key)) STORE_LOG(Warn, "profile value \"%s\" (%g) is beyond a float; read as %g", key.c_str(), d, s);
+    if (reportOnce(key))
+        STORE_LOG(Warn, "profile value \"%s\" (%g) is beyond a float; read as %g", key.c_str(), d, s);
     return s;
 }
 
@@ -417,7 +430,8 @@ void KeyValueStore::setMember(const std::string& key, rapidjson::Value& value) {
     if (it != doc.MemberEnd()) {
         it->value = value;
     } else {
-        doc.AddMember(rapidjson::Value(key.c_str(), static_cast<rapidjson::SizeType>(key.size()), alloc), value, alloc);
+        doc.AddMember(rapidjson::Value(key.c_str(), static_cast<rapidjson::SizeType>(key.size()), alloc),
+                      value, alloc);
     }
 }
 
@@ -442,7 +456,8 @@ void KeyValueStore::setDoubleForKey(const std::string& key, double value) {
 }
 
 void KeyValueStore::setStringForKey(const std::string& key, const std::string& value) {
-    rapidjson::Value v(value.c_str(), static_cast<rapidjson::SizeType>(value.size()), _data->doc.GetAllocator());
+    rapidjson::Value v(value.c_str(), static_cast<rapidjson::SizeType>(value.size()),
+                       _data->doc.GetAllocator());
     setMember(key, v);
 }
 
@@ -476,9 +491,8 @@ bool KeyValueStore::writeFiles() {
     // What goes to disk must read back as exactly what is in memory.
     {
         rapidjson::Document check;
-        const bool same = parseJson(check, text, nullptr, true, kJsonMaxDepth + 1) &&
-                          isEnvelope(check) && check["generation"].GetUint64() == generation &&
-                          check["values"] == _data->doc;
+        const bool same = parseJson(check, text, nullptr, true, kJsonMaxDepth + 1) && isEnvelope(check) &&
+                          check["generation"].GetUint64() == generation && check["values"] == _data->doc;
         if (!same) {
             STORE_LOG(Error, "profile not saved: the written text does not read back the same");
             return false;
@@ -499,7 +513,8 @@ bool KeyValueStore::writeFiles() {
             if (fs::copy_file(from, target, ec))
                 STORE_LOG(Warn, "profile with a value of the wrong type kept as %s", target.c_str());
             else
-                STORE_LOG(Error, "could not keep profile %s before saving: %s", from.c_str(), ec.message().c_str());
+                STORE_LOG(Error, "could not keep profile %s before saving: %s", from.c_str(),
+                          ec.message().c_str());
         }
     }
 
@@ -531,7 +546,8 @@ bool KeyValueStore::writeFiles() {
     FileRead current = readProfile(main);
     if (current.kind == FileRead::Ok) {
         if (::rename(main.c_str(), backup.c_str()) != 0) {
-            STORE_LOG(Error, "profile not saved: cannot keep backup %s: %s", backup.c_str(), std::strerror(errno));
+            STORE_LOG(Error, "profile not saved: cannot keep backup %s: %s", backup.c_str(),
+                      std::strerror(errno));
             ::unlink(temp.c_str());
             return false;
         }

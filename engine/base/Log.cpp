@@ -37,7 +37,8 @@ LogPriority defaultStderrLevel() {
         if (parseLogPriority(env, asked))
             p = asked;
         else
-            std::fprintf(stderr, "W/log: SKYREND_LOG='%s' is not one of verbose, debug, info, warn, error\n", env);
+            std::fprintf(stderr, "W/log: SKYREND_LOG='%s' is not one of verbose, debug, info, warn, error\n",
+                         env);
     }
     return p;
 }
@@ -49,12 +50,18 @@ LogPriority& stderrLevelRef() {
 
 [[maybe_unused]] char letter(LogPriority p) {
     switch (p) {
-        case LogPriority::Verbose: return 'V';
-        case LogPriority::Debug: return 'D';
-        case LogPriority::Info: return 'I';
-        case LogPriority::Warn: return 'W';
-        case LogPriority::Error: return 'E';
-        case LogPriority::Fatal: return 'F';
+        case LogPriority::Verbose:
+            return 'V';
+        case LogPriority::Debug:
+            return 'D';
+        case LogPriority::Info:
+            return 'I';
+        case LogPriority::Warn:
+            return 'W';
+        case LogPriority::Error:
+            return 'E';
+        case LogPriority::Fatal:
+            return 'F';
     }
     return '?';
 }
@@ -88,7 +95,8 @@ void log(LogPriority priority, const char* tag, const char* fmt, ...) {
     } else {
 #ifdef __ANDROID__
         // Priorities line up with android_LogPriority from ANDROID_LOG_VERBOSE (2) on.
-        __android_log_print(ANDROID_LOG_VERBOSE + static_cast<int>(priority), tag ? tag : "", "%s", text.c_str());
+        __android_log_print(ANDROID_LOG_VERBOSE + static_cast<int>(priority), tag ? tag : "", "%s",
+                            text.c_str());
 #else
         if (priority >= stderrLevelRef())
             std::fprintf(stderr, "%c/%s: %s\n", letter(priority), tag ? tag : "", text.c_str());

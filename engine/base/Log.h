@@ -7,8 +7,7 @@ namespace sky {
 enum class LogPriority { Verbose, Debug, Info, Warn, Error, Fatal };
 
 /// Writes one line "P/tag: text" (P the priority letter) to the current sink; stderr by default.
-void log(LogPriority priority, const char* tag, const char* fmt, ...)
-    __attribute__((format(printf, 3, 4)));
+void log(LogPriority priority, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
 /// Replaces where lines go (tests capture them); an empty function restores stderr.
 using LogSink = std::function<void(LogPriority, const std::string& tag, const std::string& text)>;
@@ -38,8 +37,9 @@ void assertFailed(const char* msg, const char* file, int line);
 #define SKY_LOGW(...) ::sky::log(::sky::LogPriority::Warn, "skyrend", __VA_ARGS__)
 #define SKY_LOGE(...) ::sky::log(::sky::LogPriority::Error, "skyrend", __VA_ARGS__)
 /// The engine's error line: "<file> function:<function> line:<line>".
-#define SKY_ERROR_LINE() \
-    ::sky::log(::sky::LogPriority::Error, "skyrend", "%s function:%s line:%d", __FILE__, __FUNCTION__, __LINE__)
+#define SKY_ERROR_LINE()                                                                               \
+    ::sky::log(::sky::LogPriority::Error, "skyrend", "%s function:%s line:%d", __FILE__, __FUNCTION__, \
+               __LINE__)
 /// Logs "Assert failed: msg" and calls the assertion handler when cond is false.
 #define SKY_ASSERT(cond, msg)                                        \
     do {                                                             \

@@ -129,5 +129,4 @@ Mat4 Mat4::getInversed(bool* ok) const {
     return r;
 }
 
-
 }  // namespace sky

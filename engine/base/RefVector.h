@@ -28,16 +28,29 @@ public:
         using reference = T* const&;
 
         const_iterator() = default;
-        const_iterator(typename std::vector<T*>::const_iterator at, typename std::vector<T*>::const_iterator end)
-            : at_(at), end_(end) { skip(); }
+        const_iterator(typename std::vector<T*>::const_iterator at,
+                       typename std::vector<T*>::const_iterator end)
+            : at_(at), end_(end) {
+            skip();
+        }
         reference operator*() const { return *at_; }
-        const_iterator& operator++() { ++at_; skip(); return *this; }
-        const_iterator operator++(int) { const_iterator old = *this; ++*this; return old; }
+        const_iterator& operator++() {
+            ++at_;
+            skip();
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator old = *this;
+            ++*this;
+            return old;
+        }
         bool operator==(const const_iterator& o) const { return at_ == o.at_; }
         bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
 
     private:
-        void skip() { while (at_ != end_ && !*at_) ++at_; }
+        void skip() {
+            while (at_ != end_ && !*at_) ++at_;
+        }
         typename std::vector<T*>::const_iterator at_, end_;
     };
     using iterator = const_iterator;
@@ -57,9 +70,16 @@ public:
     };
 
     RefVector() = default;
-    RefVector(std::initializer_list<T*> items) { for (T* p : items) pushBack(p); }
-    RefVector(const RefVector& o) { for (T* p : o) pushBack(p); }
-    RefVector(RefVector&& o) noexcept : _items(std::move(o._items)) { o._items.clear(); _holes = o._holes; }
+    RefVector(std::initializer_list<T*> items) {
+        for (T* p : items) pushBack(p);
+    }
+    RefVector(const RefVector& o) {
+        for (T* p : o) pushBack(p);
+    }
+    RefVector(RefVector&& o) noexcept : _items(std::move(o._items)) {
+        o._items.clear();
+        _holes = o._holes;
+    }
     RefVector& operator=(RefVector o) noexcept {
         _items.swap(o._items);
         std::swap(_holes, o._holes);
@@ -71,7 +91,12 @@ public:
     }
 
     /// Retains and appends; null is ignored.
-    void pushBack(T* p) { if (p) { p->retain(); _items.push_back(p); } }
+    void pushBack(T* p) {
+        if (p) {
+            p->retain();
+            _items.push_back(p);
+        }
+    }
     void insert(size_t index, T* p) {
         if (!p) return;
         p->retain();
@@ -112,7 +137,9 @@ public:
         erase(static_cast<size_t>(it - _items.begin()));
         return true;
     }
-    void popBack() { if (!_items.empty()) erase(_items.size() - 1); }
+    void popBack() {
+        if (!_items.empty()) erase(_items.size() - 1);
+    }
     /// Releases every element (after emptying, so a destructor that looks at us sees it empty).
     void clear() {
         if (_walks) {
@@ -129,7 +156,10 @@ public:
     /// Element i; null out of range or for a hole.
     T* at(size_t i) const { return i < _items.size() ? _items[i] : nullptr; }
     T* operator[](size_t i) const { return _items[i]; }
-    T* front() const { auto it = begin(); return it == end() ? nullptr : *it; }
+    T* front() const {
+        auto it = begin();
+        return it == end() ? nullptr : *it;
+    }
     T* back() const {
         for (auto it = _items.rbegin(); it != _items.rend(); ++it)
             if (*it) return *it;
@@ -138,7 +168,9 @@ public:
     /// Positions in use, holes of an open walk included.
     size_t size() const { return _items.size(); }
     bool empty() const { return begin() == end(); }
-    bool contains(const T* p) const { return p && std::find(_items.begin(), _items.end(), p) != _items.end(); }
+    bool contains(const T* p) const {
+        return p && std::find(_items.begin(), _items.end(), p) != _items.end();
+    }
     /// Position of p, or -1 when absent.
     long getIndex(const T* p) const {
         auto it = p ? std::find(_items.begin(), _items.end(), p) : _items.end();

@@ -16,9 +16,21 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
 
     float length() const { return std::sqrt(x * x + y * y); }
@@ -27,7 +39,10 @@ struct Vec2 {
     constexpr float distanceSquared(Vec2 o) const { return (*this - o).lengthSquared(); }
     constexpr float dot(Vec2 o) const { return x * o.x + y * o.y; }
     /// Unit vector in the same direction; the zero vector stays zero.
-    Vec2 getNormalized() const { float l = length(); return l > 0.f ? *this / l : Vec2{}; }
+    Vec2 getNormalized() const {
+        float l = length();
+        return l > 0.f ? *this / l : Vec2{};
+    }
     void normalize() { *this = getNormalized(); }
     /// Angle from the x axis, radians, counter-clockwise.
     float getAngle() const { return std::atan2(y, x); }

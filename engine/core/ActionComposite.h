@@ -14,7 +14,9 @@ public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions) {
         return createObject<Sequence>(std::vector<FiniteTimeAction*>(actions));
     }
-    static Sequence* create(const std::vector<FiniteTimeAction*>& actions) { return createObject<Sequence>(actions); }
+    static Sequence* create(const std::vector<FiniteTimeAction*>& actions) {
+        return createObject<Sequence>(actions);
+    }
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -35,7 +37,9 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions) {
         return createObject<Spawn>(std::vector<FiniteTimeAction*>(actions));
     }
-    static Spawn* create(const std::vector<FiniteTimeAction*>& actions) { return createObject<Spawn>(actions); }
+    static Spawn* create(const std::vector<FiniteTimeAction*>& actions) {
+        return createObject<Spawn>(actions);
+    }
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -51,7 +55,9 @@ private:
 /// Runs an action `times` times in a row.
 class Repeat : public ActionInterval {
 public:
-    static Repeat* create(FiniteTimeAction* action, unsigned times) { return createObject<Repeat>(action, times); }
+    static Repeat* create(FiniteTimeAction* action, unsigned times) {
+        return createObject<Repeat>(action, times);
+    }
     bool init(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;

@@ -19,15 +19,15 @@ protected:
     RefPtr<ActionInterval> _inner;
 };
 
-#define SKY_DECLARE_EASE(Name)                                                                   \
-    class Name : public ActionEase {                                                             \
-    public:                                                                                      \
-        static Name* create(ActionInterval* inner) { return createObject<Name>(inner); }         \
-        Name* clone() const override;                                                            \
-        ActionEase* reverse() const override;                                                    \
-                                                                                                 \
-    protected:                                                                                   \
-        float ease(float t) const override;                                                      \
+#define SKY_DECLARE_EASE(Name)                                                           \
+    class Name : public ActionEase {                                                     \
+    public:                                                                              \
+        static Name* create(ActionInterval* inner) { return createObject<Name>(inner); } \
+        Name* clone() const override;                                                    \
+        ActionEase* reverse() const override;                                            \
+                                                                                         \
+    protected:                                                                           \
+        float ease(float t) const override;                                              \
     };
 
 /// Overshoots the end a little, then settles (overshoot 1.70158).

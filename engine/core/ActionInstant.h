@@ -54,7 +54,10 @@ public:
 class Place : public ActionInstant {
 public:
     static Place* create(const Vec2& pos) { return createObject<Place>(pos); }
-    bool init(const Vec2& pos) { _pos = pos; return true; }
+    bool init(const Vec2& pos) {
+        _pos = pos;
+        return true;
+    }
     void update(float t) override;
     Place* clone() const override { return create(_pos); }
     Place* reverse() const override { return clone(); }
@@ -67,7 +70,10 @@ private:
 class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true) { return createObject<RemoveSelf>(cleanup); }
-    bool init(bool cleanup) { _cleanup = cleanup; return true; }
+    bool init(bool cleanup) {
+        _cleanup = cleanup;
+        return true;
+    }
     void update(float t) override;
     RemoveSelf* clone() const override { return create(_cleanup); }
     RemoveSelf* reverse() const override { return clone(); }

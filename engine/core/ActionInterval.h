@@ -40,7 +40,9 @@ private:
 class ScaleTo : public ActionInterval {
 public:
     static ScaleTo* create(float duration, float s) { return createObject<ScaleTo>(duration, s, s); }
-    static ScaleTo* create(float duration, float sx, float sy) { return createObject<ScaleTo>(duration, sx, sy); }
+    static ScaleTo* create(float duration, float sx, float sy) {
+        return createObject<ScaleTo>(duration, sx, sy);
+    }
     bool init(float duration, float sx, float sy);
     void update(float t) override;
     ScaleTo* clone() const override;
@@ -56,7 +58,9 @@ protected:
 class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float s) { return createObject<ScaleBy>(duration, s, s); }
-    static ScaleBy* create(float duration, float sx, float sy) { return createObject<ScaleBy>(duration, sx, sy); }
+    static ScaleBy* create(float duration, float sx, float sy) {
+        return createObject<ScaleBy>(duration, sx, sy);
+    }
     bool init(float duration, float sx, float sy);
     ScaleBy* clone() const override;
     ScaleBy* reverse() const override;
@@ -71,8 +75,12 @@ private:
 /// Turns to an angle by the shorter way (plain), or each axis to its angle (three-axis).
 class RotateTo : public ActionInterval {
 public:
-    static RotateTo* create(float duration, float degrees) { return createObject<RotateTo>(duration, degrees); }
-    static RotateTo* create(float duration, const Vec3& degrees) { return createObject<RotateTo>(duration, degrees); }
+    static RotateTo* create(float duration, float degrees) {
+        return createObject<RotateTo>(duration, degrees);
+    }
+    static RotateTo* create(float duration, const Vec3& degrees) {
+        return createObject<RotateTo>(duration, degrees);
+    }
     bool init(float duration, float degrees);
     bool init(float duration, const Vec3& degrees);
     void update(float t) override;
@@ -92,8 +100,12 @@ private:
 /// Turns by an angle (plain, clockwise) or by angles about each axis.
 class RotateBy : public ActionInterval {
 public:
-    static RotateBy* create(float duration, float degrees) { return createObject<RotateBy>(duration, degrees); }
-    static RotateBy* create(float duration, const Vec3& degrees) { return createObject<RotateBy>(duration, degrees); }
+    static RotateBy* create(float duration, float degrees) {
+        return createObject<RotateBy>(duration, degrees);
+    }
+    static RotateBy* create(float duration, const Vec3& degrees) {
+        return createObject<RotateBy>(duration, degrees);
+    }
     bool init(float duration, float degrees);
     bool init(float duration, const Vec3& degrees);
     void update(float t) override;
@@ -143,7 +155,9 @@ public:
 /// Colour from its value at the start to a target colour.
 class TintTo : public ActionInterval {
 public:
-    static TintTo* create(float duration, const Color3B& color) { return createObject<TintTo>(duration, color); }
+    static TintTo* create(float duration, const Color3B& color) {
+        return createObject<TintTo>(duration, color);
+    }
     bool init(float duration, const Color3B& color);
     void update(float t) override;
     TintTo* clone() const override;

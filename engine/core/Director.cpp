@@ -109,11 +109,13 @@ Size Director::getVisibleSize() const { return _designSize; }
 Vec2 Director::getVisibleOrigin() const { return Vec2(); }
 
 Vec2 Director::convertPixelToDesign(Vec2 pixel) const {
-    return {(pixel.x - _viewport.origin.x) / _scale, _designSize.height - (pixel.y - _viewport.origin.y) / _scale};
+    return {(pixel.x - _viewport.origin.x) / _scale,
+            _designSize.height - (pixel.y - _viewport.origin.y) / _scale};
 }
 
 Vec2 Director::convertDesignToPixel(Vec2 design) const {
-    return {_viewport.origin.x + design.x * _scale, _viewport.origin.y + (_designSize.height - design.y) * _scale};
+    return {_viewport.origin.x + design.x * _scale,
+            _viewport.origin.y + (_designSize.height - design.y) * _scale};
 }
 
 float Director::getEyeDistance() const { return static_cast<float>(_designSize.height / 2.0 / kTan30); }
@@ -164,7 +166,8 @@ void Director::replaceScene(Scene* scene) {
 }
 
 bool Director::isInTransition() const {
-    return dynamic_cast<TransitionScene*>(_runningScene.get()) || dynamic_cast<TransitionScene*>(_nextScene.get());
+    return dynamic_cast<TransitionScene*>(_runningScene.get()) ||
+           dynamic_cast<TransitionScene*>(_nextScene.get());
 }
 
 void Director::switchToNextScene() {

@@ -132,7 +132,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& design
         ActiveTouch* raw = state.get();
         _touches[id] = std::move(state);
         std::vector<RefPtr<EventListener>> order;
-        for (EventListener* l : listenersInPriorityOrder(static_cast<int>(EventListener::Type::TouchOneByOne)))
+        for (EventListener* l :
+             listenersInPriorityOrder(static_cast<int>(EventListener::Type::TouchOneByOne)))
             order.emplace_back(l);
         for (auto& l : order) {
             if (!active(l.get())) continue;
@@ -184,7 +185,8 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 namespace {
-void dispatchKey(EventDispatcher& d, const std::vector<EventListener*>& listeners, int keyCode, bool pressed) {
+void dispatchKey(EventDispatcher& d, const std::vector<EventListener*>& listeners, int keyCode,
+                 bool pressed) {
     std::vector<RefPtr<EventListener>> order(listeners.begin(), listeners.end());
     for (auto& l : order) {
         if (!active(l.get())) continue;
@@ -204,12 +206,14 @@ void dispatchKey(EventDispatcher& d, const std::vector<EventListener*>& listener
 
 void EventDispatcher::dispatchKeyPressed(int keyCode) {
     if (!_enabled) return;
-    dispatchKey(*this, listenersInPriorityOrder(static_cast<int>(EventListener::Type::Keyboard)), keyCode, true);
+    dispatchKey(*this, listenersInPriorityOrder(static_cast<int>(EventListener::Type::Keyboard)), keyCode,
+                true);
 }
 
 void EventDispatcher::dispatchKeyReleased(int keyCode) {
     if (!_enabled) return;
-    dispatchKey(*this, listenersInPriorityOrder(static_cast<int>(EventListener::Type::Keyboard)), keyCode, false);
+    dispatchKey(*this, listenersInPriorityOrder(static_cast<int>(EventListener::Type::Keyboard)), keyCode,
+                false);
 }
 
 }  // namespace sky

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/ActionManager.h"
@@ -124,7 +123,8 @@ void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
         RefPtr<Node> keep(n);
         Node* parent = n->_parent;
         if (!parent) continue;
-        if (std::none_of(parents.begin(), parents.end(), [parent](const RefPtr<Node>& p) { return p.get() == parent; }))
+        if (std::none_of(parents.begin(), parents.end(),
+                         [parent](const RefPtr<Node>& p) { return p.get() == parent; }))
             parents.emplace_back(parent);
         if (n->_running) n->onExit();
         if (cleanup) n->cleanup();
@@ -350,7 +350,8 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
     Mat4 world = getNodeToWorldTransform();
     if (world.isPlanar()) return world.transformPoint(nodePoint);
-    return Director::getInstance()->projectToDesign(world.transformPoint(Vec3(nodePoint.x, nodePoint.y, 0.f)));
+    return Director::getInstance()->projectToDesign(
+        world.transformPoint(Vec3(nodePoint.x, nodePoint.y, 0.f)));
 }
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
@@ -427,7 +428,8 @@ size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRu
 
 void Node::scheduleUpdate() {
     if (dying(this, _destroying)) return;
-    scheduler()->scheduleUpdate(this, [this](float dt) { update(dt); }, 0, !_running);
+    scheduler()->scheduleUpdate(
+        this, [this](float dt) { update(dt); }, 0, !_running);
 }
 
 void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
@@ -460,7 +462,8 @@ void Node::describe(NodeDescription& out) const {
     out.numbers("size", {_contentSize.width, _contentSize.height});
     out.numbers("anchor", {_anchorPoint.x, _anchorPoint.y});
     out.number("rotation", _rotation.z);
-    if (_rotation.x != 0.f || _rotation.y != 0.f) out.numbers("rotation3D", {_rotation.x, _rotation.y, _rotation.z});
+    if (_rotation.x != 0.f || _rotation.y != 0.f)
+        out.numbers("rotation3D", {_rotation.x, _rotation.y, _rotation.z});
     out.flag("visible", _visible);
     out.integer("opacity", _opacity);
     if (_contentSize.width > 0 || _contentSize.height > 0) {

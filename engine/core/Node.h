@@ -5,10 +5,10 @@
 #include "engine/base/Color.h"
 #include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
-#include "engine/core/NodeDescription.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefVector.h"
+#include "engine/core/NodeDescription.h"
 #include "engine/core/SelectorKey.h"
 
 namespace sky {
@@ -192,15 +192,25 @@ public:
         schedule([self, fn](float dt) { (self->*fn)(dt); }, interval, repeat, delay, selectorKey(fn));
     }
     template <class T>
-    void schedule(void (T::*fn)(float), float interval) { schedule(fn, interval, kRepeatForever, 0.f); }
+    void schedule(void (T::*fn)(float), float interval) {
+        schedule(fn, interval, kRepeatForever, 0.f);
+    }
     template <class T>
-    void schedule(void (T::*fn)(float)) { schedule(fn, 0.f, kRepeatForever, 0.f); }
+    void schedule(void (T::*fn)(float)) {
+        schedule(fn, 0.f, kRepeatForever, 0.f);
+    }
     template <class T>
-    void scheduleOnce(void (T::*fn)(float), float delay) { schedule(fn, 0.f, 0, delay); }
+    void scheduleOnce(void (T::*fn)(float), float delay) {
+        schedule(fn, 0.f, 0, delay);
+    }
     template <class T>
-    void unschedule(void (T::*fn)(float)) { unschedule(selectorKey(fn)); }
+    void unschedule(void (T::*fn)(float)) {
+        unschedule(selectorKey(fn));
+    }
     template <class T>
-    bool isScheduled(void (T::*fn)(float)) const { return isScheduled(selectorKey(fn)); }
+    bool isScheduled(void (T::*fn)(float)) const {
+        return isScheduled(selectorKey(fn));
+    }
 
     // --- inspection ---
     virtual const char* getTypeName() const { return "Node"; }

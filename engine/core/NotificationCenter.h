@@ -28,7 +28,8 @@ public:
     template <class T, class U>
     void addObserver(T* target, void (U::*fn)(Ref*), const std::string& name) {
         U* self = target;
-        addObserver(target, [self, fn](Ref* obj) { (self->*fn)(obj); }, name);
+        addObserver(
+            target, [self, fn](Ref* obj) { (self->*fn)(obj); }, name);
     }
     void removeObserver(Ref* target, const std::string& name);
     /// Returns the number removed.

@@ -20,7 +20,8 @@ struct Scheduler::Timer {
     bool inDelay = false;
     // Time until the next call, measured from the start of the current frame.
     double remaining = 0.0;
-    // When it last fired (or was scheduled), relative to the start of the current frame (<= 0 between frames).
+    // When it last fired (or was scheduled), relative to the start of the current frame (<= 0 between
+    // frames).
     double lastFire = 0.0;
     uint64_t seq = 0;
     uint64_t generation = 0;
@@ -84,7 +85,9 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
     if (!_inUpdate) compact();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const Ref* target) const { return findTimer(target, key) != nullptr; }
+bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
+    return findTimer(target, key) != nullptr;
+}
 
 void Scheduler::scheduleUpdate(Ref* target, SchedulerFunc callback, int priority, bool paused) {
     if (!target || !callback) return;

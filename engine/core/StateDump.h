@@ -1,9 +1,9 @@
 #pragma once
+#include <rapidjson/document.h>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-#include <rapidjson/document.h>
 
 namespace sky {
 

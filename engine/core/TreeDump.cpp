@@ -18,9 +18,12 @@ namespace {
 // A node's fields as members of one JSON object.
 class JsonDescription final : public NodeDescription {
 public:
-    JsonDescription(rapidjson::Value& obj, rapidjson::Document::AllocatorType& alloc) : _obj(obj), _alloc(alloc) {}
+    JsonDescription(rapidjson::Value& obj, rapidjson::Document::AllocatorType& alloc)
+        : _obj(obj), _alloc(alloc) {}
     void number(const char* key, double value) override { add(key, rapidjson::Value(value)); }
-    void integer(const char* key, long long value) override { add(key, rapidjson::Value(static_cast<int64_t>(value))); }
+    void integer(const char* key, long long value) override {
+        add(key, rapidjson::Value(static_cast<int64_t>(value)));
+    }
     void flag(const char* key, bool value) override { add(key, rapidjson::Value(value)); }
     void text(const char* key, std::string_view value) override {
         add(key, rapidjson::Value(value.data(), static_cast<rapidjson::SizeType>(value.size()), _alloc));
@@ -32,7 +35,9 @@ public:
     }
 
 private:
-    void add(const char* key, rapidjson::Value&& value) { _obj.AddMember(rapidjson::StringRef(key), value, _alloc); }
+    void add(const char* key, rapidjson::Value&& value) {
+        _obj.AddMember(rapidjson::StringRef(key), value, _alloc);
+    }
     rapidjson::Value& _obj;
     rapidjson::Document::AllocatorType& _alloc;
 };

@@ -26,29 +26,26 @@
 namespace sky {
 namespace {
 
-BuildTree& buildTree()
-{
+BuildTree& buildTree() {
     static BuildTree tree;
     return tree;
 }
 
-int fail(const std::string& reason)
-{
+int fail(const std::string& reason) {
     std::fprintf(stderr, "skyrend: %s\n", reason.c_str());
     return 1;
 }
 
-std::string resourceRoot(const RunOptions& options)
-{
+std::string resourceRoot(const RunOptions& options) {
     return findResourceRoot(options.resources, programDirectory(), buildTree());
 }
 
-void configureEngine(const RunOptions& options)
-{
+void configureEngine(const RunOptions& options) {
     std::string root = resourceRoot(options);
     std::error_code ec;
     if (!std::filesystem::is_directory(root, ec))
-        log(LogPriority::Warn, "host", "resource folder '%s' not found; pictures and sounds will be missing", root.c_str());
+        log(LogPriority::Warn, "host", "resource folder '%s' not found; pictures and sounds will be missing",
+            root.c_str());
     FileUtils::getInstance()->setResourceRoot(root);
     if (!options.profileDir.empty()) {
         std::filesystem::create_directories(options.profileDir, ec);
@@ -63,33 +60,28 @@ void configureEngine(const RunOptions& options)
     registerDemoScene();
 }
 
-std::string startScene(const std::string& name)
-{
+std::string startScene(const std::string& name) {
     auto factory = SceneRegistry::find(name);
     if (!factory) {
         std::string known;
-        for (const auto& n : SceneRegistry::names())
-            known += (known.empty() ? "" : ", ") + n;
+        for (const auto& n : SceneRegistry::names()) known += (known.empty() ? "" : ", ") + n;
         return "unknown scene '" + name + "' (known: " + known + ")";
     }
     Scene* scene = factory();
-    if (!scene)
-        return "the scene '" + name + "' could not be created";
+    if (!scene) return "the scene '" + name + "' could not be created";
     Director::getInstance()->runWithScene(scene);
     return {};
 }
 
 // A recording must hold the seed it ran with: when none was given, take one the way the game
 // would (the time of day in milliseconds, 32 bits).
-uint32_t pickSeed()
-{
+uint32_t pickSeed() {
     timeval now{};
     gettimeofday(&now, nullptr);
     return static_cast<uint32_t>(static_cast<long long>(now.tv_sec) * 1000 + now.tv_usec / 1000);
 }
 
-void shutDownEngine()
-{
+void shutDownEngine() {
     Director::destroyInstance();
     TextureCache::destroyInstance();
     AudioEngine::destroyInstance();
@@ -100,39 +92,35 @@ void shutDownEngine()
 
 }  // namespace
 
-void setBuildTree(const std::string& programDir, const std::string& resources) { buildTree() = {programDir, resources}; }
+void setBuildTree(const std::string& programDir, const std::string& resources) {
+    buildTree() = {programDir, resources};
+}
 
-int runApplication(Application& app, int argc, char** argv)
-{
+int runApplication(Application& app, int argc, char** argv) {
     auto parsed = parseRunOptions(argc, argv);
-    if (!parsed.ok())
-        return fail(parsed.error);
+    if (!parsed.ok()) return fail(parsed.error);
     RunOptions& options = parsed.options;
     if (options.help) {
         std::fputs(runOptionsHelp(argc > 0 ? argv[0] : "skyrend").c_str(), stdout);
         return 0;
     }
-    if (options.logLevel)
-        setStderrLevel(*options.logLevel);
+    if (options.logLevel) setStderrLevel(*options.logLevel);
     ReplayParseResult replay;
     if (!options.replay.empty()) {
         replay = loadReplay(options.replay);
-        if (!replay.ok())
-            return fail("replay '" + options.replay + "': " + replay.error);
+        if (!replay.ok()) return fail("replay '" + options.replay + "': " + replay.error);
         // The command line wins over what the recording says.
         if (replay.seed && options.seed && *replay.seed != *options.seed)
-            log(LogPriority::Warn, "host", "--seed %u replaces the replay's seed %u", *options.seed, *replay.seed);
-        if (!options.seed)
-            options.seed = replay.seed;
-        if (options.scene.empty())
-            options.scene = replay.scene;
+            log(LogPriority::Warn, "host", "--seed %u replaces the replay's seed %u", *options.seed,
+                *replay.seed);
+        if (!options.seed) options.seed = replay.seed;
+        if (options.scene.empty()) options.scene = replay.scene;
     }
     if (!options.record.empty() && !options.seed) {
         options.seed = pickSeed();
         log(LogPriority::Info, "host", "recording with the seed %u", *options.seed);
     }
-    if (options.seed)
-        Application::setSeedOverride(static_cast<long>(*options.seed));
+    if (options.seed) Application::setSeedOverride(static_cast<long>(*options.seed));
     ReplayWriter recorder;
     if (!options.record.empty() && !recorder.open(options.record, options.seed, options.scene))
         return fail("cannot create the record file '" + options.record + "'");
@@ -141,8 +129,7 @@ int runApplication(Application& app, int argc, char** argv)
     std::unique_ptr<Host> host = options.headless ? makeHeadlessHost() : makeDesktopHost();
     FrameDriver driver(options, std::move(replay.events));
     driver.setChecks(std::move(replay.checks));
-    if (recorder.isOpen())
-        driver.setRecorder(&recorder);
+    if (recorder.isOpen()) driver.setRecorder(&recorder);
     std::string error;
     if (!host->open(options, error)) {
         host->close();
@@ -158,8 +145,7 @@ int runApplication(Application& app, int argc, char** argv)
     else {
         host->ensureView();
         if (!options.scene.empty())
-            if (std::string why = startScene(options.scene); !why.empty())
-                driver.addError(why);
+            if (std::string why = startScene(options.scene); !why.empty()) driver.addError(why);
     }
     if (driver.errors().empty() && (!options.headless || assertionCount() == assertsBefore))
         host->loop(driver);
@@ -170,14 +156,14 @@ int runApplication(Application& app, int argc, char** argv)
         driver.addError(error);
     driver.reportMissedScreenshots();
     if (!options.headless && assertionCount() != assertsBefore)
-        driver.addError(std::to_string(assertionCount() - assertsBefore) + " engine assertion(s) failed (see the log)");
+        driver.addError(std::to_string(assertionCount() - assertsBefore) +
+                        " engine assertion(s) failed (see the log)");
     driver.dialog().uninstall();
     shutDownEngine();
     host->close();
     quitSdl();
 
-    for (const auto& e : driver.errors())
-        std::fprintf(stderr, "skyrend: %s\n", e.c_str());
+    for (const auto& e : driver.errors()) std::fprintf(stderr, "skyrend: %s\n", e.c_str());
     return driver.errors().empty() ? 0 : 1;
 }
 

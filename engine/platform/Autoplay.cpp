@@ -3,8 +3,7 @@
 namespace sky {
 namespace {
 
-AutoplayHook& hook()
-{
+AutoplayHook& hook() {
     static AutoplayHook h;
     return h;
 }

@@ -11,8 +11,7 @@ namespace {
 
 class DemoApplication final : public Application {
 public:
-    bool applicationDidFinishLaunching() override
-    {
+    bool applicationDidFinishLaunching() override {
         auto* director = Director::getInstance();
         if (!director->getView())
             director->setView(View::createWithRect("Skyrend", Rect(0, 0, 533, 800), 1.0f));
@@ -27,4 +26,6 @@ public:
 }  // namespace
 }  // namespace sky
 
-extern "C" __attribute__((weak)) sky::Application* skyrendCreateApplication() { return new sky::DemoApplication(); }
+extern "C" __attribute__((weak)) sky::Application* skyrendCreateApplication() {
+    return new sky::DemoApplication();
+}

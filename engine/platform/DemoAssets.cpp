@@ -17,27 +17,22 @@ struct Rgba {
     uint8_t r, g, b, a;
 };
 
-void put(Image& img, int x, int y, Rgba c)
-{
-    if (x < 0 || y < 0 || x >= img.width() || y >= img.height())
-        return;
+void put(Image& img, int x, int y, Rgba c) {
+    if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return;
     uint8_t* p = img.pixel(x, y);
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
 }
 
-void disc(Image& img, float cx, float cy, float radius, float inner, Rgba c)
-{
+void disc(Image& img, float cx, float cy, float radius, float inner, Rgba c) {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-            if (d <= radius && d >= inner)
-                put(img, x, y, c);
+            if (d <= radius && d >= inner) put(img, x, y, c);
         }
 }
 
 // A small plane seen from above, nose up, in a 64 x 64 cell starting at column x0.
-void ship(Image& img, int x0)
-{
+void ship(Image& img, int x0) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             float fx = std::abs(x + 0.5f - 32.0f), fy = y + 0.5f;
@@ -49,8 +44,7 @@ void ship(Image& img, int x0)
         }
 }
 
-Image roundedRect(int w, int h, Rgba fill, Rgba edge)
-{
+Image roundedRect(int w, int h, Rgba fill, Rgba edge) {
     Image img(w, h);
     float r = h * 0.35f;
     for (int y = 0; y < h; ++y)
@@ -58,14 +52,12 @@ Image roundedRect(int w, int h, Rgba fill, Rgba edge)
             float dx = std::max({r - x - 0.5f, x + 0.5f - (w - r), 0.0f});
             float dy = std::max({r - y - 0.5f, y + 0.5f - (h - r), 0.0f});
             float d = std::hypot(dx, dy);
-            if (d <= r)
-                put(img, x, y, d > r - 3 || y < 3 || y >= h - 3 ? edge : fill);
+            if (d <= r) put(img, x, y, d > r - 3 || y < 3 || y >= h - 3 ? edge : fill);
         }
     return img;
 }
 
-Image gradientBar(int w, int h)
-{
+Image gradientBar(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -73,14 +65,16 @@ Image gradientBar(int w, int h)
     return img;
 }
 
-Image card(int w, int h)
-{
+Image card(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             bool border = x < 5 || y < 5 || x >= w - 5 || y >= h - 5;
             bool stripe = std::abs(x - y * w / h) < 10;
-            put(img, x, y, border ? Rgba{255, 255, 255, 255} : stripe ? Rgba{250, 210, 60, 255} : Rgba{200, 40, 50, 255});
+            put(img, x, y,
+                border   ? Rgba{255, 255, 255, 255}
+                : stripe ? Rgba{250, 210, 60, 255}
+                         : Rgba{200, 40, 50, 255});
         }
     return img;
 }
@@ -95,8 +89,7 @@ const char* kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
 </dict></plist>
 )";
 
-std::string armatureJson(const std::string& folder)
-{
+std::string armatureJson(const std::string& folder) {
     std::string frames;
     for (int i = 0; i < 4; ++i) {
         frames += std::string(i ? "," : "") + R"({"image": ")" + folder + "demo_fx_" + std::to_string(i) +
@@ -110,23 +103,19 @@ std::string armatureJson(const std::string& folder)
 // Removes the folder when the process ends.
 struct Folder {
     std::filesystem::path path;
-    ~Folder()
-    {
+    ~Folder() {
         std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
 };
 
-bool writeText(const std::string& path, const std::string& text)
-{
+bool writeText(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
     return bool(out);
 }
 
-DemoAssets makeAssets(Folder& folder)
-{
+DemoAssets makeAssets(Folder& folder) {
     DemoAssets a;
     std::error_code ec;
     folder.path = std::filesystem::temp_directory_path(ec) / ("skyrend-demo-" + std::to_string(::getpid()));
@@ -157,15 +146,15 @@ DemoAssets makeAssets(Folder& folder)
     }
     ok = ok && writeText(a.armatureFile, armatureJson(a.folder));
     if (!ok)
-        log(LogPriority::Warn, "demo", "cannot write the demo pictures to '%s'; showing placeholders", a.folder.c_str());
+        log(LogPriority::Warn, "demo", "cannot write the demo pictures to '%s'; showing placeholders",
+            a.folder.c_str());
     a.ok = ok;
     return a;
 }
 
 }  // namespace
 
-const DemoAssets& demoAssets()
-{
+const DemoAssets& demoAssets() {
     static Folder folder;
     static const DemoAssets assets = makeAssets(folder);
     return assets;

@@ -7,13 +7,13 @@
 namespace sky {
 
 struct DemoAssets {
-    std::string folder;     ///< absolute, with a trailing '/'
-    std::string atlasPlist; ///< frames "demo_ship.png" and "demo_star.png"
+    std::string folder;      ///< absolute, with a trailing '/'
+    std::string atlasPlist;  ///< frames "demo_ship.png" and "demo_star.png"
     std::string button;
     std::string buttonPressed;
     std::string bar;
     std::string card;
-    std::string armatureFile; ///< the armature "demo_fx", one looping movement "demo_fx"
+    std::string armatureFile;  ///< the armature "demo_fx", one looping movement "demo_fx"
     bool ok = false;
 };
 

@@ -24,17 +24,14 @@ namespace sky {
 namespace {
 
 // The bundled font when the Resources tree is there, else the system copy of the same font.
-std::string demoFont()
-{
-    if (FileUtils::getInstance()->isFileExist("fonts/LiberationSans-Regular.ttf"))
-        return "Arial.ttf";
+std::string demoFont() {
+    if (FileUtils::getInstance()->isFileExist("fonts/LiberationSans-Regular.ttf")) return "Arial.ttf";
     const char* system = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
     std::error_code ec;
     return std::filesystem::exists(system, ec) ? system : "Arial.ttf";
 }
 
-void addBackground(Scene* scene)
-{
+void addBackground(Scene* scene) {
     scene->addChild(LayerColor::create(Color4B(18, 26, 52, 255)), -10);
     auto* grid = DrawNode::create();
     for (int i = 0; i <= 16; ++i) {
@@ -44,8 +41,7 @@ void addBackground(Scene* scene)
     scene->addChild(grid, -9);
 }
 
-void addAtlasSprites(Scene* scene, const DemoAssets& assets)
-{
+void addAtlasSprites(Scene* scene, const DemoAssets& assets) {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(assets.atlasPlist);
     auto* ship = Sprite::createWithSpriteFrameName("demo_ship.png");
     ship->setPosition(160, 760);
@@ -64,19 +60,19 @@ void addAtlasSprites(Scene* scene, const DemoAssets& assets)
     }
 }
 
-Label* addLabels(Scene* scene)
-{
-    auto* title = Label::createWithSystemFont("Skyrend engine demo", demoFont(), 40, Size::ZERO, TextHAlignment::Center);
+Label* addLabels(Scene* scene) {
+    auto* title = Label::createWithSystemFont("Skyrend engine demo", demoFont(), 40, Size::ZERO,
+                                              TextHAlignment::Center);
     title->setPosition(320, 890);
     scene->addChild(title, 1, kDemoTitle);
-    auto* status = Label::createWithSystemFont("Tap the button", demoFont(), 26, Size(300, 0), TextHAlignment::Center);
+    auto* status =
+        Label::createWithSystemFont("Tap the button", demoFont(), 26, Size(300, 0), TextHAlignment::Center);
     status->setPosition(320, 560);
     scene->addChild(status, 1, kDemoStatus);
     return status;
 }
 
-void addMenu(Scene* scene, const DemoAssets& assets, Label* status)
-{
+void addMenu(Scene* scene, const DemoAssets& assets, Label* status) {
     auto presses = std::make_shared<int>(0);
     auto* item = MenuItemImage::create(assets.button, assets.buttonPressed, [status, presses](Ref*) {
         ++*presses;
@@ -87,8 +83,7 @@ void addMenu(Scene* scene, const DemoAssets& assets, Label* status)
     scene->addChild(menu, 2, kDemoMenu);
 }
 
-ProgressTimer* addBar(Scene* scene, const DemoAssets& assets)
-{
+ProgressTimer* addBar(Scene* scene, const DemoAssets& assets) {
     auto* frame = LayerColor::create(Color4B(230, 230, 240, 255), 308, 36);
     frame->setPosition(166, 482);
     scene->addChild(frame, 0);
@@ -106,8 +101,7 @@ ProgressTimer* addBar(Scene* scene, const DemoAssets& assets)
 }
 
 // A dark veil over the lower left with a round hole: what the guide overlay does.
-void addClippingHole(Scene* scene)
-{
+void addClippingHole(Scene* scene) {
     auto* under = DrawNode::create();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 5; ++x)
@@ -125,8 +119,7 @@ void addClippingHole(Scene* scene)
     scene->addChild(clip, 3, kDemoHole);
 }
 
-void addArmature(Scene* scene, const DemoAssets& assets)
-{
+void addArmature(Scene* scene, const DemoAssets& assets) {
     ArmatureDataManager::getInstance()->addArmatureFileInfo(assets.armatureFile);
     auto* fx = Armature::create("demo_fx");
     fx->getAnimation()->play("demo_fx");
@@ -135,8 +128,7 @@ void addArmature(Scene* scene, const DemoAssets& assets)
     scene->addChild(fx, 1, kDemoArmature);
 }
 
-Sprite* addCard(Scene* scene, const DemoAssets& assets)
-{
+Sprite* addCard(Scene* scene, const DemoAssets& assets) {
     auto* card = Sprite::create(assets.card);
     card->setPosition(480, 130);
     card->setRotation3D(Vec3(35, 40, 15));
@@ -146,11 +138,9 @@ Sprite* addCard(Scene* scene, const DemoAssets& assets)
 
 }  // namespace
 
-Scene* createDemoScene()
-{
+Scene* createDemoScene() {
     auto* scene = Scene::create();
-    if (!scene)
-        return nullptr;
+    if (!scene) return nullptr;
     const DemoAssets& assets = demoAssets();
     addBackground(scene);
     addAtlasSprites(scene, assets);
@@ -176,6 +166,8 @@ Scene* createDemoScene()
     return scene;
 }
 
-void registerDemoScene() { SceneRegistry::add("demo", [] { return createDemoScene(); }); }
+void registerDemoScene() {
+    SceneRegistry::add("demo", [] { return createDemoScene(); });
+}
 
 }  // namespace sky

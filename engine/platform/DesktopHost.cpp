@@ -40,8 +40,7 @@ private:
 
 class DesktopHost final : public Host {
 public:
-    bool open(const RunOptions& options, std::string& error) override
-    {
+    bool open(const RunOptions& options, std::string& error) override {
         options_ = &options;
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -56,35 +55,29 @@ public:
             log(LogPriority::Info, "host", "no game pads (%s)", SDL_GetError());
         replaying_ = !options.replay.empty();
         settingsPath_ = desktopSettingsPath();
-        if (!settingsPath_.empty())
-            settings_ = loadDesktopSettings(settingsPath_);
+        if (!settingsPath_.empty()) settings_ = loadDesktopSettings(settingsPath_);
         setViewFactory([this](const ViewRequest& request) { return openWindow(request); });
         AudioEngine::getInstance()->useSdlBackend();
         return true;
     }
 
-    void ensureView() override
-    {
+    void ensureView() override {
         if (!Director::getInstance()->getView())
             Director::getInstance()->setView(View::createWithRect("Skyrend", Rect(0, 0, 533, 800), 1.0f));
         if (!window_)
-            if (View* view = openWindow(ViewRequest{"Skyrend", Rect(0, 0, 533, 800), 1.0f}))
-                view->release();
+            if (View* view = openWindow(ViewRequest{"Skyrend", Rect(0, 0, 533, 800), 1.0f})) view->release();
     }
 
-    void loop(FrameDriver& driver) override
-    {
+    void loop(FrameDriver& driver) override {
         auto* director = Director::getInstance();
         Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 next = SDL_GetPerformanceCounter();
         driver.setResizeHandler([this](int w, int h) {
-            if (replaying_ && window_)
-                SDL_SetWindowSize(window_, w, h);
+            if (replaying_ && window_) SDL_SetWindowSize(window_, w, h);
         });
         while (!driver.finished() && !quit_) {
             pollEvents(driver);
-            if (quit_)
-                break;
+            if (quit_) break;
             driver.beforeFrame();
             // A window shrunk to nothing draws nothing; the game goes on.
             bool visible = updateFrameSize();
@@ -93,48 +86,37 @@ public:
             if (!driver.runFrame(interval))
                 log(LogPriority::Error, "host", "an engine assertion failed in frame %d", driver.frame());
             driver.afterFrame(director->getRenderer());
-            if (driver.drewLastFrame())
-                renderer_->present();
+            if (driver.drewLastFrame()) renderer_->present();
             // A replay answers the dialog with its own lines.
-            if (driver.dialog().isPending() && !replaying_)
-                askExit(driver);
+            if (driver.dialog().isPending() && !replaying_) askExit(driver);
             pace(next, frequency, interval);
         }
     }
 
-    void close() override
-    {
+    void close() override {
         setViewFactory(nullptr);
         saveSettings();
         input_.closePads();
-        if (padsStarted_)
-            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         padsStarted_ = false;
         renderer_.reset();
-        if (sdlRenderer_)
-            SDL_DestroyRenderer(sdlRenderer_);
-        if (window_)
-            SDL_DestroyWindow(window_);
+        if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+        if (window_) SDL_DestroyWindow(window_);
         sdlRenderer_ = nullptr;
         window_ = nullptr;
-        if (sdlStarted_)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         sdlStarted_ = false;
     }
 
-    Size drawableSize() const
-    {
+    Size drawableSize() const {
         int w = 0, h = 0;
-        if (sdlRenderer_)
-            SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+        if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
         return Size(float(w), float(h));
     }
 
 private:
-    View* openWindow(const ViewRequest& request)
-    {
-        if (window_)
-            return new WindowView(*this);  // one window per process; a second view shares it
+    View* openWindow(const ViewRequest& request) {
+        if (window_) return new WindowView(*this);  // one window per process; a second view shares it
         bool sized = options_->windowWidth > 0;
         int w = sized ? options_->windowWidth : int(std::lround(request.rect.size.width * request.zoom));
         int h = sized ? options_->windowHeight : int(std::lround(request.rect.size.height * request.zoom));
@@ -151,14 +133,13 @@ private:
             return nullptr;
         }
         applyWindowIcon(window_);
-        if (place.w != w || place.h != h)
-            SDL_SetWindowSize(window_, place.w, place.h);
-        if (settings_.fullscreen && !sized)
-            toggleFullscreen();
+        if (place.w != w || place.h != h) SDL_SetWindowSize(window_, place.w, place.h);
+        if (settings_.fullscreen && !sized) toggleFullscreen();
         SDL_ShowWindow(window_);
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdlRenderer_) {
-            log(LogPriority::Info, "host", "no accelerated renderer (%s); drawing in software", SDL_GetError());
+            log(LogPriority::Info, "host", "no accelerated renderer (%s); drawing in software",
+                SDL_GetError());
             sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         }
         if (!sdlRenderer_) {
@@ -173,151 +154,146 @@ private:
     }
 
     // The window as asked for may not fit a small screen; an earlier run's place comes back.
-    WindowRect placeOnDisplay(int w, int h, bool sizeFromCommandLine)
-    {
+    WindowRect placeOnDisplay(int w, int h, bool sizeFromCommandLine) {
         std::optional<WindowRect> usable;
         SDL_Rect bounds;
         if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
             usable = WindowRect{bounds.x, bounds.y, bounds.w, bounds.h};
         else
-            log(LogPriority::Info, "host", "no display bounds (%s); the window keeps its size", SDL_GetError());
+            log(LogPriority::Info, "host", "no display bounds (%s); the window keeps its size",
+                SDL_GetError());
         WindowRect place = placeWindow(w, h, usable, settings_, sizeFromCommandLine);
         log(LogPriority::Debug, "host", "window at %d, %d, %d x %d", place.x, place.y, place.w, place.h);
         return place;
     }
 
-    void toggleFullscreen()
-    {
+    void toggleFullscreen() {
         bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        if (!full)
-            rememberWindow();
+        if (!full) rememberWindow();
         if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             log(LogPriority::Warn, "host", "cannot switch fullscreen: %s", SDL_GetError());
     }
 
     // The windowed size and place, kept while fullscreen so the next run can go back to them.
-    void rememberWindow()
-    {
-        if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)))
+    void rememberWindow() {
+        if (!window_ ||
+            (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)))
             return;
         WindowRect r;
         SDL_GetWindowPosition(window_, &r.x, &r.y);
         SDL_GetWindowSize(window_, &r.w, &r.h);
-        if (r.w > 0 && r.h > 0)
-            settings_.window = r;
+        if (r.w > 0 && r.h > 0) settings_.window = r;
     }
 
-    void saveSettings()
-    {
+    void saveSettings() {
         // A replay or a --window run shows someone else's window: nothing to remember.
-        if (!window_ || replaying_ || options_->windowWidth > 0 || settingsPath_.empty())
-            return;
+        if (!window_ || replaying_ || options_->windowWidth > 0 || settingsPath_.empty()) return;
         rememberWindow();
         settings_.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         saveDesktopSettings(settingsPath_, settings_);
     }
 
     // Feeds the drawable size to the director; false while it is 0 x 0 (minimised, shrunk).
-    bool updateFrameSize()
-    {
+    bool updateFrameSize() {
         Size size = drawableSize();
-        if (size.width < 1 || size.height < 1)
-            return false;
+        if (size.width < 1 || size.height < 1) return false;
         auto* director = Director::getInstance();
-        if (director->getFrameSize() != size)
-            director->setFrameSize(size.width, size.height);
+        if (director->getFrameSize() != size) director->setFrameSize(size.width, size.height);
         return true;
     }
 
-    void pollEvents(FrameDriver& driver)
-    {
+    void pollEvents(FrameDriver& driver) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
-                    touch(driver, e.type == SDL_MOUSEBUTTONDOWN ? InjectedTouch::Down : InjectedTouch::Up, e.button.x,
-                          e.button.y);
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.state & SDL_BUTTON_LMASK)
-                    touch(driver, InjectedTouch::Move, e.motion.x, e.motion.y);
-                break;
-            case SDL_WINDOWEVENT: windowEvent(driver, e.window); break;
-            case SDL_APP_WILLENTERBACKGROUND: apply(driver, lifecycle_.systemBackground(true)); break;
-            case SDL_APP_DIDENTERFOREGROUND: apply(driver, lifecycle_.systemBackground(false)); break;
-            default: {
-                // Keys and pads; SDL finger events fall through here too and are ignored (the
-                // first finger arrives as the mouse).
-                DesktopInput::Result in = input_.translate(e);
-                if (in.toggleFullscreen)
-                    toggleFullscreen();
-                for (const ReplayEvent& event : in.events)
-                    live(driver, event);
-                if (in.padLost && Director::getInstance()->isAnimating())
-                    autoPause(driver);
-                break;
-            }
+                case SDL_QUIT:
+                    quit_ = true;
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.button == SDL_BUTTON_LEFT)
+                        touch(driver, e.type == SDL_MOUSEBUTTONDOWN ? InjectedTouch::Down : InjectedTouch::Up,
+                              e.button.x, e.button.y);
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.state & SDL_BUTTON_LMASK)
+                        touch(driver, InjectedTouch::Move, e.motion.x, e.motion.y);
+                    break;
+                case SDL_WINDOWEVENT:
+                    windowEvent(driver, e.window);
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    apply(driver, lifecycle_.systemBackground(true));
+                    break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    apply(driver, lifecycle_.systemBackground(false));
+                    break;
+                default: {
+                    // Keys and pads; SDL finger events fall through here too and are ignored (the
+                    // first finger arrives as the mouse).
+                    DesktopInput::Result in = input_.translate(e);
+                    if (in.toggleFullscreen) toggleFullscreen();
+                    for (const ReplayEvent& event : in.events) live(driver, event);
+                    if (in.padLost && Director::getInstance()->isAnimating()) autoPause(driver);
+                    break;
+                }
             }
         }
     }
 
     // The player's own input, unless a replay is playing.
-    void live(FrameDriver& driver, const ReplayEvent& e)
-    {
-        if (!replaying_)
-            driver.input(e);
+    void live(FrameDriver& driver, const ReplayEvent& e) {
+        if (!replaying_) driver.input(e);
     }
 
-    void autoPause(FrameDriver& driver)
-    {
-        if (settings_.pauseOnFocusLoss)
-            live(driver, ReplayEvent{0, ReplayEvent::Type::AutoPause});
+    void autoPause(FrameDriver& driver) {
+        if (settings_.pauseOnFocusLoss) live(driver, ReplayEvent{0, ReplayEvent::Type::AutoPause});
     }
 
-    void touch(FrameDriver& driver, InjectedTouch phase, int windowX, int windowY)
-    {
-        if (replaying_)
-            return;
+    void touch(FrameDriver& driver, InjectedTouch phase, int windowX, int windowY) {
+        if (replaying_) return;
         // Mouse positions are in window points; the director works in drawable pixels (HiDPI).
         int ww = 1, wh = 1;
         SDL_GetWindowSize(window_, &ww, &wh);
         Size drawable = drawableSize();
-        if (ww < 1 || wh < 1 || drawable.width < 1 || drawable.height < 1)
-            return;
+        if (ww < 1 || wh < 1 || drawable.width < 1 || drawable.height < 1) return;
         Vec2 pixel(windowX * drawable.width / ww, windowY * drawable.height / wh);
         Vec2 design = Director::getInstance()->convertPixelToDesign(pixel);
-        auto type = phase == InjectedTouch::Down ? ReplayEvent::Type::Down
+        auto type = phase == InjectedTouch::Down   ? ReplayEvent::Type::Down
                     : phase == InjectedTouch::Move ? ReplayEvent::Type::Move
                                                    : ReplayEvent::Type::Up;
         driver.input({0, type, design.x, design.y});
     }
 
-    void windowEvent(FrameDriver& driver, const SDL_WindowEvent& w)
-    {
+    void windowEvent(FrameDriver& driver, const SDL_WindowEvent& w) {
         switch (w.event) {
-        case SDL_WINDOWEVENT_MINIMIZED: apply(driver, lifecycle_.minimized()); break;
-        case SDL_WINDOWEVENT_RESTORED: apply(driver, lifecycle_.restored()); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: apply(driver, lifecycle_.focusLost()); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: apply(driver, lifecycle_.focusGained()); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            updateFrameSize();
-            if (w.data1 > 0 && w.data2 > 0)
-                live(driver, ReplayEvent{0, ReplayEvent::Type::Resize, float(w.data1), float(w.data2)});
-            break;
-        default: break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                apply(driver, lifecycle_.minimized());
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                apply(driver, lifecycle_.restored());
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                apply(driver, lifecycle_.focusLost());
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                apply(driver, lifecycle_.focusGained());
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                updateFrameSize();
+                if (w.data1 > 0 && w.data2 > 0)
+                    live(driver, ReplayEvent{0, ReplayEvent::Type::Resize, float(w.data1), float(w.data2)});
+                break;
+            default:
+                break;
         }
     }
 
     // Frozen while away; coming back to a battle finds it paused (the game decides, after the
     // foreground hook and before the next frame).
-    void apply(FrameDriver& driver, WindowLifecycle::Change change)
-    {
+    void apply(FrameDriver& driver, WindowLifecycle::Change change) {
         if (change == WindowLifecycle::Change::EnterBackground) {
-            for (const ReplayEvent& e : input_.releaseAll())
-                live(driver, e);
+            for (const ReplayEvent& e : input_.releaseAll()) live(driver, e);
             live(driver, ReplayEvent{0, ReplayEvent::Type::Background});
         } else if (change == WindowLifecycle::Change::EnterForeground) {
             live(driver, ReplayEvent{0, ReplayEvent::Type::Foreground});
@@ -325,24 +301,24 @@ private:
         }
     }
 
-    void askExit(FrameDriver& driver)
-    {
+    void askExit(FrameDriver& driver) {
         const SDL_MessageBoxButtonData buttons[] = {
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Stay"},
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
         };
-        SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, "Skyrend", "Leave the game?", 2, buttons, nullptr};
+        SDL_MessageBoxData box{
+            SDL_MESSAGEBOX_INFORMATION, window_, "Skyrend", "Leave the game?", 2, buttons, nullptr};
         int pressed = 0;
         if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-            log(LogPriority::Warn, "host", "cannot show the exit dialog (%s); the game goes on", SDL_GetError());
+            log(LogPriority::Warn, "host", "cannot show the exit dialog (%s); the game goes on",
+                SDL_GetError());
             pressed = 0;
         }
         bool leave = pressed == 1;
         driver.input({0, leave ? ReplayEvent::Type::DialogConfirm : ReplayEvent::Type::DialogCancel});
     }
 
-    static void pace(Uint64& next, Uint64 frequency, float interval)
-    {
+    static void pace(Uint64& next, Uint64 frequency, float interval) {
         Uint64 step = Uint64(double(frequency) * (interval > 0 ? interval : 1.0 / 60.0));
         next += step;
         Uint64 now = SDL_GetPerformanceCounter();

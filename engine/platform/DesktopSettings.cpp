@@ -16,8 +16,7 @@ namespace sky {
 namespace {
 
 // Reads the file; the reason it is unusable in `why`.
-std::optional<DesktopSettings> parse(const std::string& text, std::string& why)
-{
+std::optional<DesktopSettings> parse(const std::string& text, std::string& why) {
     rapidjson::Document doc;
     doc.Parse(text.c_str());
     if (doc.HasParseError() || !doc.IsObject()) {
@@ -43,10 +42,10 @@ std::optional<DesktopSettings> parse(const std::string& text, std::string& why)
         }
         s.window = r;
     }
-    for (auto [name, field] : {std::pair{"fullscreen", &s.fullscreen}, std::pair{"pauseOnFocusLoss", &s.pauseOnFocusLoss}}) {
+    for (auto [name, field] :
+         {std::pair{"fullscreen", &s.fullscreen}, std::pair{"pauseOnFocusLoss", &s.pauseOnFocusLoss}}) {
         auto it = doc.FindMember(name);
-        if (it == doc.MemberEnd())
-            continue;
+        if (it == doc.MemberEnd()) continue;
         if (!it->value.IsBool()) {
             why = std::string("'") + name + "' needs true or false";
             return std::nullopt;
@@ -58,8 +57,7 @@ std::optional<DesktopSettings> parse(const std::string& text, std::string& why)
 
 }  // namespace
 
-std::string desktopSettingsPath()
-{
+std::string desktopSettingsPath() {
     std::string base;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         base = xdg;
@@ -70,22 +68,19 @@ std::string desktopSettingsPath()
     return base + "/skyrend/desktop.json";
 }
 
-DesktopSettings loadDesktopSettings(const std::string& path)
-{
+DesktopSettings loadDesktopSettings(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
+    if (!in) return {};
     std::ostringstream text;
     text << in.rdbuf();
     std::string why;
-    if (auto s = parse(text.str(), why))
-        return *s;
-    log(LogPriority::Warn, "host", "desktop settings '%s' ignored (%s); using the defaults", path.c_str(), why.c_str());
+    if (auto s = parse(text.str(), why)) return *s;
+    log(LogPriority::Warn, "host", "desktop settings '%s' ignored (%s); using the defaults", path.c_str(),
+        why.c_str());
     return {};
 }
 
-bool saveDesktopSettings(const std::string& path, const DesktopSettings& s)
-{
+bool saveDesktopSettings(const std::string& path, const DesktopSettings& s) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
     w.StartObject();
@@ -117,7 +112,8 @@ bool saveDesktopSettings(const std::string& path, const DesktopSettings& s)
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
-        log(LogPriority::Warn, "host", "cannot write the desktop settings '%s': %s", path.c_str(), ec.message().c_str());
+        log(LogPriority::Warn, "host", "cannot write the desktop settings '%s': %s", path.c_str(),
+            ec.message().c_str());
         std::filesystem::remove(temp, ec);
         return false;
     }
@@ -125,13 +121,11 @@ bool saveDesktopSettings(const std::string& path, const DesktopSettings& s)
 }
 
 WindowRect placeWindow(int requestedW, int requestedH, const std::optional<WindowRect>& usable,
-                       const DesktopSettings& settings, bool sizeFromCommandLine)
-{
+                       const DesktopSettings& settings, bool sizeFromCommandLine) {
     WindowRect r{-1, -1, std::max(requestedW, 1), std::max(requestedH, 1)};
     if (sizeFromCommandLine || !usable || usable->w < 1 || usable->h < 1)
         return r;  // a size asked for on the command line is taken as it is
-    if (settings.window && usable->contains(*settings.window))
-        return *settings.window;
+    if (settings.window && usable->contains(*settings.window)) return *settings.window;
     if (settings.window && settings.window->w <= usable->w && settings.window->h <= usable->h) {
         r.w = settings.window->w;  // the screen changed: the size still fits, the place does not
         r.h = settings.window->h;

@@ -10,8 +10,7 @@ namespace sky {
 
 struct WindowRect {
     int x = 0, y = 0, w = 0, h = 0;
-    bool contains(const WindowRect& r) const
-    {
+    bool contains(const WindowRect& r) const {
         return r.x >= x && r.y >= y && r.x + r.w <= x + w && r.y + r.h <= y + h;
     }
 };

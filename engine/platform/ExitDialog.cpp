@@ -5,24 +5,22 @@
 
 namespace sky {
 
-void ExitDialog::install()
-{
+void ExitDialog::install() {
     HostBridge::registerStatic("showExit", [this] {
         pending_ = true;
         ++shown_;
     });
 }
 
-void ExitDialog::uninstall()
-{
+void ExitDialog::uninstall() {
     HostBridge::registerStatic("showExit", nullptr);
     pending_ = false;
 }
 
-bool ExitDialog::answer(bool leave)
-{
+bool ExitDialog::answer(bool leave) {
     if (!pending_) {
-        log(LogPriority::Warn, "host", "exit dialog answer '%s' ignored: no dialog is open", leave ? "confirm" : "cancel");
+        log(LogPriority::Warn, "host", "exit dialog answer '%s' ignored: no dialog is open",
+            leave ? "confirm" : "cancel");
         return false;
     }
     pending_ = false;

@@ -23,118 +23,101 @@
 namespace sky {
 
 FrameDriver::FrameDriver(const RunOptions& options, std::vector<ReplayEvent> replay)
-    : options_(options), replay_(std::move(replay)), replaying_(!options.replay.empty()),
-      screenshotTaken_(options.screenshots.size(), false)
-{
-}
+    : options_(options),
+      replay_(std::move(replay)),
+      replaying_(!options.replay.empty()),
+      screenshotTaken_(options.screenshots.size(), false) {}
 
-bool FrameDriver::finished() const
-{
+bool FrameDriver::finished() const {
     return (options_.frames && frame_ >= *options_.frames) || Director::getInstance()->isEnded();
 }
 
-void FrameDriver::beforeFrame()
-{
-    if (TextureCache* textures = Director::getInstance()->getTextureCache())
-        textures->collectDecoded();
-    if (isAutoplayEnabled() && getAutoplayHook())
-        getAutoplayHook()(frame_);
-    for (const ReplayEvent& e : replay_.take(frame_))
-        input(e);
+void FrameDriver::beforeFrame() {
+    if (TextureCache* textures = Director::getInstance()->getTextureCache()) textures->collectDecoded();
+    if (isAutoplayEnabled() && getAutoplayHook()) getAutoplayHook()(frame_);
+    for (const ReplayEvent& e : replay_.take(frame_)) input(e);
 }
 
-bool FrameDriver::input(ReplayEvent e)
-{
+bool FrameDriver::input(ReplayEvent e) {
     e.frame = frame_;
-    if (!apply(e))
-        return false;
-    if (recorder_)
-        recorder_->write(e);
+    if (!apply(e)) return false;
+    if (recorder_) recorder_->write(e);
     return true;
 }
 
-bool FrameDriver::apply(const ReplayEvent& e)
-{
+bool FrameDriver::apply(const ReplayEvent& e) {
     auto* dispatcher = Director::getInstance()->getEventDispatcher();
     Application* app = Application::getInstance();
     switch (e.type) {
-    case ReplayEvent::Type::Down:
-    case ReplayEvent::Type::Move:
-    case ReplayEvent::Type::Up: {
-        auto phase = e.type == ReplayEvent::Type::Down ? InjectedTouch::Down
-                     : e.type == ReplayEvent::Type::Move ? InjectedTouch::Move
-                                                         : InjectedTouch::Up;
-        if (injectTouch(phase, e.x, e.y))
+        case ReplayEvent::Type::Down:
+        case ReplayEvent::Type::Move:
+        case ReplayEvent::Type::Up: {
+            auto phase = e.type == ReplayEvent::Type::Down   ? InjectedTouch::Down
+                         : e.type == ReplayEvent::Type::Move ? InjectedTouch::Move
+                                                             : InjectedTouch::Up;
+            if (injectTouch(phase, e.x, e.y)) return true;
+            if (e.line > 0)
+                log(LogPriority::Debug, "host",
+                    "replay line %d: touch ignored (outside the design area or no finger down)", e.line);
+            return false;
+        }
+        case ReplayEvent::Type::KeyBack:
+            injectBackKey();
             return true;
-        if (e.line > 0)
-            log(LogPriority::Debug, "host", "replay line %d: touch ignored (outside the design area or no finger down)",
-                e.line);
-        return false;
-    }
-    case ReplayEvent::Type::KeyBack:
-        injectBackKey();
-        return true;
-    case ReplayEvent::Type::KeyDown:
-        dispatcher->dispatchKeyPressed(e.code);
-        return true;
-    case ReplayEvent::Type::KeyUp:
-        dispatcher->dispatchKeyReleased(e.code);
-        return true;
-    case ReplayEvent::Type::PadStick:
-        setPadStick(e.x, e.y);
-        return true;
-    case ReplayEvent::Type::DialogConfirm:
-    case ReplayEvent::Type::DialogCancel:
-        return dialog_.answer(e.type == ReplayEvent::Type::DialogConfirm);
-    case ReplayEvent::Type::Background:
-        releaseInjectedTouch();
-        if (app)
-            app->applicationDidEnterBackground();
-        return true;
-    case ReplayEvent::Type::Foreground:
-        if (app)
-            app->applicationWillEnterForeground();
-        return true;
-    case ReplayEvent::Type::AutoPause:
-        // The game decides whether a battle is there to pause; without the hook nothing happens.
-        HostBridge::callNative(kAutoPauseNative);
-        return true;
-    case ReplayEvent::Type::Resize:
-        if (resize_)
-            resize_(int(e.x), int(e.y));
-        return true;
+        case ReplayEvent::Type::KeyDown:
+            dispatcher->dispatchKeyPressed(e.code);
+            return true;
+        case ReplayEvent::Type::KeyUp:
+            dispatcher->dispatchKeyReleased(e.code);
+            return true;
+        case ReplayEvent::Type::PadStick:
+            setPadStick(e.x, e.y);
+            return true;
+        case ReplayEvent::Type::DialogConfirm:
+        case ReplayEvent::Type::DialogCancel:
+            return dialog_.answer(e.type == ReplayEvent::Type::DialogConfirm);
+        case ReplayEvent::Type::Background:
+            releaseInjectedTouch();
+            if (app) app->applicationDidEnterBackground();
+            return true;
+        case ReplayEvent::Type::Foreground:
+            if (app) app->applicationWillEnterForeground();
+            return true;
+        case ReplayEvent::Type::AutoPause:
+            // The game decides whether a battle is there to pause; without the hook nothing happens.
+            HostBridge::callNative(kAutoPauseNative);
+            return true;
+        case ReplayEvent::Type::Resize:
+            if (resize_) resize_(int(e.x), int(e.y));
+            return true;
     }
     return false;
 }
 
-void FrameDriver::checkpoint()
-{
+void FrameDriver::checkpoint() {
     bool recordDue = recorder_ && (frame_ + 1) % kCheckInterval == 0;
     bool verifyDue = nextCheck_ < checks_.size() && checks_[nextCheck_].frame <= frame_;
-    if (!recordDue && !verifyDue)
-        return;
+    if (!recordDue && !verifyDue) return;
     ReplayCheck now{frame_, gameStateHash(), StateDump::drawCount()};
-    if (recordDue)
-        recorder_->write(now);
+    if (recordDue) recorder_->write(now);
     while (nextCheck_ < checks_.size() && checks_[nextCheck_].frame <= frame_) {
         const ReplayCheck& want = checks_[nextCheck_++];
-        if (desynced_ || want.frame != frame_)
-            continue;
+        if (desynced_ || want.frame != frame_) continue;
         if (want.hash == now.hash && want.draws == now.draws) {
             lastGoodCheck_ = frame_;
             continue;
         }
         desynced_ = true;
         std::string since = lastGoodCheck_ < 0 ? "the start" : "frame " + std::to_string(lastGoodCheck_);
-        addError("the replay went another way: its checkpoint after frame " + std::to_string(frame_) + " (line " +
-                 std::to_string(want.line) + ") differs, the game state was last the same after " + since +
-                 " (random draws " + std::to_string(now.draws) + ", recorded " + std::to_string(want.draws) +
+        addError("the replay went another way: its checkpoint after frame " + std::to_string(frame_) +
+                 " (line " + std::to_string(want.line) +
+                 ") differs, the game state was last the same after " + since + " (random draws " +
+                 std::to_string(now.draws) + ", recorded " + std::to_string(want.draws) +
                  (want.hash == now.hash ? "; the state itself matches)" : "; the state differs)"));
     }
 }
 
-bool FrameDriver::runFrame(float dt)
-{
+bool FrameDriver::runFrame(float dt) {
     unsigned before = assertionCount();
     auto* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
@@ -148,65 +131,56 @@ bool FrameDriver::runFrame(float dt)
                              Color4B(0, 0, 0, 255));
     }
     director->mainLoop(dt);
-    if (drew_)
-        renderer->endFrame();
+    if (drew_) renderer->endFrame();
     return assertionCount() == before;
 }
 
-bool FrameDriver::screenshotDue() const
-{
+bool FrameDriver::screenshotDue() const {
     for (size_t i = 0; i < options_.screenshots.size(); ++i)
-        if (options_.screenshots[i].frame == frame_ && !screenshotTaken_[i])
-            return true;
+        if (options_.screenshots[i].frame == frame_ && !screenshotTaken_[i]) return true;
     return false;
 }
 
-void FrameDriver::afterFrame(Renderer* renderer)
-{
+void FrameDriver::afterFrame(Renderer* renderer) {
     for (size_t i = 0; i < options_.screenshots.size(); ++i) {
         const ScreenshotRequest& shot = options_.screenshots[i];
-        if (shot.frame != frame_ || screenshotTaken_[i])
-            continue;
+        if (shot.frame != frame_ || screenshotTaken_[i]) continue;
         screenshotTaken_[i] = true;
         Image pixels;
         if (!renderer || !renderer->readPixels(pixels))
-            addError("screenshot at frame " + std::to_string(frame_) + ": the renderer has no pixels to read");
+            addError("screenshot at frame " + std::to_string(frame_) +
+                     ": the renderer has no pixels to read");
         else if (!pixels.savePng(shot.path))
             addError("screenshot at frame " + std::to_string(frame_) + ": cannot write '" + shot.path + "'");
     }
     checkpoint();
     // "shown" follows "ready" at the first drawn frame that left no picture out.
     if (options_.readyFd && !shownAll_ && drew_ && renderer && renderer->picturesNotReady() == 0) {
-        if (frame_ == 0)
-            signalReady("ready\n");
+        if (frame_ == 0) signalReady("ready\n");
         signalReady("shown\n");
         shownAll_ = true;
     } else if (frame_ == 0 && options_.readyFd) {
         signalReady("ready\n");
     }
     if (frame_ == 0) {
-        if (TextureCache* textures = Director::getInstance()->getTextureCache())
-            textures->resumeDecoding();
+        if (TextureCache* textures = Director::getInstance()->getTextureCache()) textures->resumeDecoding();
     }
     ++frame_;
 }
 
-void FrameDriver::signalReady(const char* line)
-{
+void FrameDriver::signalReady(const char* line) {
     // A reader that went away must not end the game with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     const size_t length = std::strlen(line);
     ssize_t n = 0;
-    do
-        n = ::write(*options_.readyFd, line, length);
+    do n = ::write(*options_.readyFd, line, length);
     while (n < 0 && errno == EINTR);
     if (n != ssize_t(length))
-        addError("--ready-fd " + std::to_string(*options_.readyFd) + ": cannot write: " +
-                 (n < 0 ? std::strerror(errno) : "short write"));
+        addError("--ready-fd " + std::to_string(*options_.readyFd) +
+                 ": cannot write: " + (n < 0 ? std::strerror(errno) : "short write"));
 }
 
-void FrameDriver::reportMissedScreenshots()
-{
+void FrameDriver::reportMissedScreenshots() {
     for (size_t i = 0; i < options_.screenshots.size(); ++i)
         if (!screenshotTaken_[i])
             addError("screenshot at frame " + std::to_string(options_.screenshots[i].frame) +

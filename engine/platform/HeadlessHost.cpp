@@ -19,8 +19,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 
 class HeadlessHost final : public Host {
 public:
-    bool open(const RunOptions& options, std::string& error) override
-    {
+    bool open(const RunOptions& options, std::string& error) override {
         // SDL turns batching off when a driver is named; the software renderer needs it on.
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -65,8 +64,7 @@ public:
 
     void ensureView() override {}
 
-    void loop(FrameDriver& driver) override
-    {
+    void loop(FrameDriver& driver) override {
         driver.setResizeHandler([this](int w, int h) { resize(w, h); });
         while (!driver.finished()) {
             driver.beforeFrame();
@@ -80,31 +78,27 @@ public:
         }
     }
 
-    void close() override
-    {
+    void close() override {
         setViewFactory(nullptr);
         renderer_.reset();
-        if (sdlStarted_)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         sdlStarted_ = false;
     }
 
 private:
     // A recorded window resize: the surface takes the new size, as the window did.
-    void resize(int w, int h)
-    {
+    void resize(int w, int h) {
         size_ = Size(float(w), float(h));
         auto* director = Director::getInstance();
-        if (auto* view = dynamic_cast<FixedView*>(director->getView()))
-            view->setFrameSize(size_);
+        if (auto* view = dynamic_cast<FixedView*>(director->getView())) view->setFrameSize(size_);
         director->setFrameSize(size_.width, size_.height);
-        if (!renderer_)
-            return;
+        if (!renderer_) return;
         if (auto bigger = SdlRenderer::createOffscreen(w, h)) {
             director->setRenderer(bigger.get());
             renderer_ = std::move(bigger);
         } else {
-            log(LogPriority::Warn, "host", "cannot draw at %d x %d (%s); the frames keep their size", w, h, SDL_GetError());
+            log(LogPriority::Warn, "host", "cannot draw at %d x %d (%s); the frames keep their size", w, h,
+                SDL_GetError());
         }
     }
 

@@ -12,14 +12,12 @@ struct Registry {
     std::map<std::string, HostBridge::Method> natives;
 };
 
-Registry& registry()
-{
+Registry& registry() {
     static Registry r;
     return r;
 }
 
-void store(std::map<std::string, HostBridge::Method>& table, const std::string& name, HostBridge::Method fn)
-{
+void store(std::map<std::string, HostBridge::Method>& table, const std::string& name, HostBridge::Method fn) {
     std::lock_guard lock(registry().mutex);
     if (fn)
         table[name] = std::move(fn);
@@ -28,22 +26,19 @@ void store(std::map<std::string, HostBridge::Method>& table, const std::string& 
 }
 
 // The method runs outside the lock: it may register or call other methods.
-bool call(std::map<std::string, HostBridge::Method>& table, const std::string& name)
-{
+bool call(std::map<std::string, HostBridge::Method>& table, const std::string& name) {
     HostBridge::Method fn;
     {
         std::lock_guard lock(registry().mutex);
         auto it = table.find(name);
-        if (it == table.end())
-            return false;
+        if (it == table.end()) return false;
         fn = it->second;
     }
     fn();
     return true;
 }
 
-bool has(const std::map<std::string, HostBridge::Method>& table, const std::string& name)
-{
+bool has(const std::map<std::string, HostBridge::Method>& table, const std::string& name) {
     std::lock_guard lock(registry().mutex);
     return table.count(name) != 0;
 }
@@ -51,14 +46,17 @@ bool has(const std::map<std::string, HostBridge::Method>& table, const std::stri
 }  // namespace
 
 bool HostBridge::callStaticVoid(const std::string& name) { return call(registry().statics, name); }
-void HostBridge::registerStatic(const std::string& name, Method fn) { store(registry().statics, name, std::move(fn)); }
-void HostBridge::registerNative(const std::string& name, Method fn) { store(registry().natives, name, std::move(fn)); }
+void HostBridge::registerStatic(const std::string& name, Method fn) {
+    store(registry().statics, name, std::move(fn));
+}
+void HostBridge::registerNative(const std::string& name, Method fn) {
+    store(registry().natives, name, std::move(fn));
+}
 bool HostBridge::callNative(const std::string& name) { return call(registry().natives, name); }
 bool HostBridge::hasStatic(const std::string& name) { return has(registry().statics, name); }
 bool HostBridge::hasNative(const std::string& name) { return has(registry().natives, name); }
 
-void HostBridge::reset()
-{
+void HostBridge::reset() {
     std::lock_guard lock(registry().mutex);
     registry().statics.clear();
     registry().natives.clear();

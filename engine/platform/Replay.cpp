@@ -13,29 +13,24 @@
 namespace sky {
 namespace {
 
-std::vector<std::string> splitWords(const std::string& line)
-{
+std::vector<std::string> splitWords(const std::string& line) {
     std::vector<std::string> words;
     std::istringstream in(line);
-    for (std::string w; in >> w;)
-        words.push_back(w);
+    for (std::string w; in >> w;) words.push_back(w);
     return words;
 }
 
-bool toInt(const std::string& s, int& out)
-{
+bool toInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool toFloat(const std::string& s, float& out)
-{
+bool toFloat(const std::string& s, float& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 
-bool toUnsigned(const std::string& s, uint64_t& out, int base = 10)
-{
+bool toUnsigned(const std::string& s, uint64_t& out, int base = 10) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
     return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
@@ -45,13 +40,12 @@ const std::pair<const char*, int> kNamedKeys[] = {
     {"down", KeyCode::Down}, {"enter", KeyCode::Enter}, {"space", KeyCode::Space},
 };
 const std::pair<const char*, int> kPadButtons[] = {
-    {"a", KeyCode::PadA},       {"b", KeyCode::PadB},       {"x", KeyCode::PadX},
+    {"a", KeyCode::PadA},       {"b", KeyCode::PadB},         {"x", KeyCode::PadX},
     {"y", KeyCode::PadY},       {"start", KeyCode::PadStart}, {"up", KeyCode::PadUp},
-    {"down", KeyCode::PadDown}, {"left", KeyCode::PadLeft}, {"right", KeyCode::PadRight},
+    {"down", KeyCode::PadDown}, {"left", KeyCode::PadLeft},   {"right", KeyCode::PadRight},
 };
 
-bool keyCodeFor(const std::string& name, bool pad, int& code)
-{
+bool keyCodeFor(const std::string& name, bool pad, int& code) {
     auto find = [&](const auto& table) {
         for (const auto& [text, c] : table)
             if (name == text) {
@@ -60,10 +54,8 @@ bool keyCodeFor(const std::string& name, bool pad, int& code)
             }
         return false;
     };
-    if (pad ? find(kPadButtons) : find(kNamedKeys))
-        return true;
-    if (pad || name.size() != 1)
-        return false;
+    if (pad ? find(kPadButtons) : find(kNamedKeys)) return true;
+    if (pad || name.size() != 1) return false;
     char ch = name[0];
     if ((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9')) {
         code = ch;
@@ -73,24 +65,20 @@ bool keyCodeFor(const std::string& name, bool pad, int& code)
 }
 
 // Returns the reason a line is bad, or empty.
-std::string parseLine(const std::vector<std::string>& w, ReplayEvent& e, int version)
-{
-    if (!toInt(w[0], e.frame) || e.frame < 0)
-        return "expected a frame number >= 0, got '" + w[0] + "'";
-    if (w.size() < 2)
-        return "missing the event after the frame number";
+std::string parseLine(const std::vector<std::string>& w, ReplayEvent& e, int version) {
+    if (!toInt(w[0], e.frame) || e.frame < 0) return "expected a frame number >= 0, got '" + w[0] + "'";
+    if (w.size() < 2) return "missing the event after the frame number";
     const std::string& verb = w[1];
     if (verb == "down" || verb == "move" || verb == "up") {
-        e.type = verb == "down" ? ReplayEvent::Type::Down : verb == "move" ? ReplayEvent::Type::Move : ReplayEvent::Type::Up;
-        if (w.size() != 4)
-            return "'" + verb + "' needs X and Y";
-        if (!toFloat(w[2], e.x) || !toFloat(w[3], e.y))
-            return "bad coordinates '" + w[2] + " " + w[3] + "'";
+        e.type = verb == "down"   ? ReplayEvent::Type::Down
+                 : verb == "move" ? ReplayEvent::Type::Move
+                                  : ReplayEvent::Type::Up;
+        if (w.size() != 4) return "'" + verb + "' needs X and Y";
+        if (!toFloat(w[2], e.x) || !toFloat(w[3], e.y)) return "bad coordinates '" + w[2] + " " + w[3] + "'";
         return {};
     }
     if (verb == "key" && w.size() == 3) {
-        if (w[2] != "back")
-            return "'key' needs 'back' or 'down|up NAME'";
+        if (w[2] != "back") return "'key' needs 'back' or 'down|up NAME'";
         e.type = ReplayEvent::Type::KeyBack;
         return {};
     }
@@ -118,8 +106,7 @@ std::string parseLine(const std::vector<std::string>& w, ReplayEvent& e, int ver
         return {};
     }
     if (verb == "background" || verb == "foreground" || verb == "autopause") {
-        if (w.size() != 2)
-            return "'" + verb + "' takes nothing after it";
+        if (w.size() != 2) return "'" + verb + "' takes nothing after it";
         e.type = verb == "background"   ? ReplayEvent::Type::Background
                  : verb == "foreground" ? ReplayEvent::Type::Foreground
                                         : ReplayEvent::Type::AutoPause;
@@ -139,13 +126,13 @@ std::string parseLine(const std::vector<std::string>& w, ReplayEvent& e, int ver
 }
 
 // "version N", "seed N", "scene NAME"; false when the line is none of these.
-bool parseHeader(const std::vector<std::string>& w, ReplayParseResult& r, std::string& why)
-{
+bool parseHeader(const std::vector<std::string>& w, ReplayParseResult& r, std::string& why) {
     if (w[0] == "version") {
         if (w.size() != 2 || !toInt(w[1], r.version) || r.version < 1)
             why = "'version' needs a whole number >= 1";
         else if (r.version > kReplayVersion)
-            why = "version " + w[1] + " is newer than this build reads (" + std::to_string(kReplayVersion) + ")";
+            why = "version " + w[1] + " is newer than this build reads (" + std::to_string(kReplayVersion) +
+                  ")";
         return true;
     }
     if (w[0] == "seed") {
@@ -167,10 +154,8 @@ bool parseHeader(const std::vector<std::string>& w, ReplayParseResult& r, std::s
 }
 
 // "FRAME check HASH DRAWS"; false when the line is not a check.
-bool parseCheck(const std::vector<std::string>& w, int version, ReplayCheck& c, std::string& why)
-{
-    if (w.size() < 2 || w[1] != "check")
-        return false;
+bool parseCheck(const std::vector<std::string>& w, int version, ReplayCheck& c, std::string& why) {
+    if (w.size() < 2 || w[1] != "check") return false;
     if (version < 2)
         why = "unknown event 'check' (add the line 'version 2')";
     else if (w.size() != 4 || !toInt(w[0], c.frame) || c.frame < 0 || !toUnsigned(w[2], c.hash, 16) ||
@@ -179,36 +164,30 @@ bool parseCheck(const std::vector<std::string>& w, int version, ReplayCheck& c, 
     return true;
 }
 
-std::string formatFloat(float v)
-{
+std::string formatFloat(float v) {
     char buf[32];
     auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, p);
 }
 
 // "key left" + "down" -> "key down left".
-std::string keyLine(int code, const char* direction)
-{
+std::string keyLine(int code, const char* direction) {
     std::string name = replayKeyName(code);
     auto space = name.find(' ');
-    if (space == std::string::npos)
-        return "key " + std::string(direction) + " " + std::to_string(code);
+    if (space == std::string::npos) return "key " + std::string(direction) + " " + std::to_string(code);
     return name.substr(0, space) + " " + direction + name.substr(space);
 }
 
 }  // namespace
 
-ReplayParseResult parseReplay(const std::string& text)
-{
+ReplayParseResult parseReplay(const std::string& text) {
     ReplayParseResult result;
     std::istringstream in(text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (auto hash = line.find('#'); hash != std::string::npos)
-            line.erase(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         auto words = splitWords(line);
-        if (words.empty())
-            continue;
+        if (words.empty()) continue;
         std::string why;
         ReplayEvent e;
         e.line = number;
@@ -216,15 +195,12 @@ ReplayParseResult parseReplay(const std::string& text)
         check.line = number;
         bool seenEvent = !result.events.empty() || !result.checks.empty();
         if (parseHeader(words, result, why)) {
-            if (why.empty() && seenEvent)
-                why = "'" + words[0] + "' must come before the first event";
+            if (why.empty() && seenEvent) why = "'" + words[0] + "' must come before the first event";
         } else if (parseCheck(words, result.version, check, why)) {
-            if (why.empty())
-                result.checks.push_back(check);
+            if (why.empty()) result.checks.push_back(check);
         } else {
             why = parseLine(words, e, result.version);
-            if (why.empty())
-                result.events.push_back(e);
+            if (why.empty()) result.events.push_back(e);
         }
         if (!why.empty()) {
             ReplayParseResult failed;
@@ -239,8 +215,7 @@ ReplayParseResult parseReplay(const std::string& text)
     return result;
 }
 
-ReplayParseResult loadReplay(const std::string& path)
-{
+ReplayParseResult loadReplay(const std::string& path) {
     // Far above any recording (ten hours of drags are a few tens of megabytes), far below what
     // a device or a wrong path would feed without end.
     constexpr std::size_t kMaxBytes = 64u << 20;
@@ -268,7 +243,8 @@ ReplayParseResult loadReplay(const std::string& path)
     for (int number = 1; start <= text.size(); ++number) {
         std::size_t end = std::min(text.find('\n', start), text.size());
         if (end - start > kMaxLine) {
-            r.error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLine) + " characters";
+            r.error = "line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLine) +
+                      " characters";
             return r;
         }
         start = end + 1;
@@ -276,95 +252,89 @@ ReplayParseResult loadReplay(const std::string& path)
     return parseReplay(text);
 }
 
-std::string formatReplayEvent(const ReplayEvent& e)
-{
+std::string formatReplayEvent(const ReplayEvent& e) {
     std::string frame = std::to_string(e.frame);
     switch (e.type) {
-    case ReplayEvent::Type::Down: return frame + " down " + formatFloat(e.x) + " " + formatFloat(e.y);
-    case ReplayEvent::Type::Move: return frame + " move " + formatFloat(e.x) + " " + formatFloat(e.y);
-    case ReplayEvent::Type::Up: return frame + " up " + formatFloat(e.x) + " " + formatFloat(e.y);
-    case ReplayEvent::Type::KeyBack: return frame + " key back";
-    case ReplayEvent::Type::DialogConfirm: return frame + " dialog confirm";
-    case ReplayEvent::Type::DialogCancel: return frame + " dialog cancel";
-    case ReplayEvent::Type::KeyDown: return frame + " " + keyLine(e.code, "down");
-    case ReplayEvent::Type::KeyUp: return frame + " " + keyLine(e.code, "up");
-    case ReplayEvent::Type::PadStick: return frame + " pad stick " + formatFloat(e.x) + " " + formatFloat(e.y);
-    case ReplayEvent::Type::Background: return frame + " background";
-    case ReplayEvent::Type::Foreground: return frame + " foreground";
-    case ReplayEvent::Type::AutoPause: return frame + " autopause";
-    case ReplayEvent::Type::Resize:
-        return frame + " resize " + std::to_string(int(e.x)) + " " + std::to_string(int(e.y));
+        case ReplayEvent::Type::Down:
+            return frame + " down " + formatFloat(e.x) + " " + formatFloat(e.y);
+        case ReplayEvent::Type::Move:
+            return frame + " move " + formatFloat(e.x) + " " + formatFloat(e.y);
+        case ReplayEvent::Type::Up:
+            return frame + " up " + formatFloat(e.x) + " " + formatFloat(e.y);
+        case ReplayEvent::Type::KeyBack:
+            return frame + " key back";
+        case ReplayEvent::Type::DialogConfirm:
+            return frame + " dialog confirm";
+        case ReplayEvent::Type::DialogCancel:
+            return frame + " dialog cancel";
+        case ReplayEvent::Type::KeyDown:
+            return frame + " " + keyLine(e.code, "down");
+        case ReplayEvent::Type::KeyUp:
+            return frame + " " + keyLine(e.code, "up");
+        case ReplayEvent::Type::PadStick:
+            return frame + " pad stick " + formatFloat(e.x) + " " + formatFloat(e.y);
+        case ReplayEvent::Type::Background:
+            return frame + " background";
+        case ReplayEvent::Type::Foreground:
+            return frame + " foreground";
+        case ReplayEvent::Type::AutoPause:
+            return frame + " autopause";
+        case ReplayEvent::Type::Resize:
+            return frame + " resize " + std::to_string(int(e.x)) + " " + std::to_string(int(e.y));
     }
     return frame;
 }
 
-std::string formatReplayCheck(const ReplayCheck& c)
-{
+std::string formatReplayCheck(const ReplayCheck& c) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(c.hash));
     return std::to_string(c.frame) + " check " + hash + " " + std::to_string(c.draws);
 }
 
-std::string replayKeyName(int code)
-{
+std::string replayKeyName(int code) {
     for (const auto& [text, c] : kPadButtons)
-        if (c == code)
-            return std::string("pad ") + text;
+        if (c == code) return std::string("pad ") + text;
     for (const auto& [text, c] : kNamedKeys)
-        if (c == code)
-            return std::string("key ") + text;
-    if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9'))
-        return std::string("key ") + char(code);
+        if (c == code) return std::string("key ") + text;
+    if ((code >= 'a' && code <= 'z') || (code >= '0' && code <= '9')) return std::string("key ") + char(code);
     return {};
 }
 
-std::vector<ReplayEvent> ReplayCursor::take(int frame)
-{
+std::vector<ReplayEvent> ReplayCursor::take(int frame) {
     std::vector<ReplayEvent> out;
-    while (next_ < events_.size() && events_[next_].frame <= frame)
-        out.push_back(events_[next_++]);
+    while (next_ < events_.size() && events_[next_].frame <= frame) out.push_back(events_[next_++]);
     return out;
 }
 
 ReplayWriter::~ReplayWriter() { close(); }
 
-bool ReplayWriter::open(const std::string& path, std::optional<uint32_t> seed, const std::string& scene)
-{
+bool ReplayWriter::open(const std::string& path, std::optional<uint32_t> seed, const std::string& scene) {
     close();
     file_ = std::fopen(path.c_str(), "w");
-    if (!file_)
-        return false;
+    if (!file_) return false;
     line("version " + std::to_string(kReplayVersion));
     line("# Skyrend input recording; --replay plays it back");
-    if (seed)
-        line("seed " + std::to_string(*seed));
-    if (!scene.empty())
-        line("scene " + scene);
+    if (seed) line("seed " + std::to_string(*seed));
+    if (!scene.empty()) line("scene " + scene);
     return true;
 }
 
-void ReplayWriter::write(const ReplayEvent& event)
-{
+void ReplayWriter::write(const ReplayEvent& event) {
     if (event.type == ReplayEvent::Type::KeyDown || event.type == ReplayEvent::Type::KeyUp)
-        if (replayKeyName(event.code).empty())
-            return;  // a key the game has no use for
+        if (replayKeyName(event.code).empty()) return;  // a key the game has no use for
     line(formatReplayEvent(event));
 }
 
 void ReplayWriter::write(const ReplayCheck& check) { line(formatReplayCheck(check)); }
 
-void ReplayWriter::line(const std::string& text)
-{
-    if (!file_)
-        return;
+void ReplayWriter::line(const std::string& text) {
+    if (!file_) return;
     std::fprintf(file_, "%s\n", text.c_str());
     std::fflush(file_);
 }
 
-void ReplayWriter::close()
-{
-    if (file_)
-        std::fclose(file_);
+void ReplayWriter::close() {
+    if (file_) std::fclose(file_);
     file_ = nullptr;
 }
 

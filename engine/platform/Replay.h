@@ -27,13 +27,24 @@ inline constexpr int kReplayVersion = 2;
 
 struct ReplayEvent {
     enum class Type {
-        Down, Move, Up, KeyBack, DialogConfirm, DialogCancel,
-        KeyDown, KeyUp, PadStick, Background, Foreground, AutoPause, Resize,
+        Down,
+        Move,
+        Up,
+        KeyBack,
+        DialogConfirm,
+        DialogCancel,
+        KeyDown,
+        KeyUp,
+        PadStick,
+        Background,
+        Foreground,
+        AutoPause,
+        Resize,
     };
     int frame = 0;
     Type type = Type::Down;
-    float x = 0;  ///< touch position, stick, or the new width for Resize
-    float y = 0;  ///< touch position, stick, or the new height for Resize
+    float x = 0;   ///< touch position, stick, or the new width for Resize
+    float y = 0;   ///< touch position, stick, or the new height for Resize
     int code = 0;  ///< KeyDown / KeyUp: the engine key code (pad buttons included)
     int line = 0;  ///< line number in the file, from 1
 };
@@ -93,7 +104,8 @@ public:
 
     /// Creates the file and writes the header (version, seed, scene when not empty). False (and
     /// no writer) when the file cannot be created.
-    bool open(const std::string& path, std::optional<uint32_t> seed = std::nullopt, const std::string& scene = {});
+    bool open(const std::string& path, std::optional<uint32_t> seed = std::nullopt,
+              const std::string& scene = {});
     bool isOpen() const { return file_ != nullptr; }
     void write(const ReplayEvent& event);
     void write(const ReplayCheck& check);

@@ -15,6 +15,7 @@ struct BuildTree {
 /// (PREFIX/games/skyrend reads PREFIX/share/games/skyrend); else, only for the program that
 /// still sits in its build tree's program folder, that tree's Resources; else ./Resources
 /// beside the program. An installed program never reads the build tree.
-std::string findResourceRoot(const std::string& option, const std::string& programDir, const BuildTree& build);
+std::string findResourceRoot(const std::string& option, const std::string& programDir,
+                             const BuildTree& build);
 
 }  // namespace sky

@@ -1,9 +1,9 @@
 #include "engine/platform/RunOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <algorithm>
 
 namespace sky {
 namespace {
@@ -11,27 +11,22 @@ namespace {
 constexpr double kFramesPerSecond = 60.0;
 
 template <typename T>
-bool parseNumber(const std::string& text, T& out)
-{
+bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
-bool parseWindow(const std::string& text, int& w, int& h)
-{
+bool parseWindow(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
-    if (x == std::string::npos)
-        return false;
+    if (x == std::string::npos) return false;
     return parseNumber(text.substr(0, x), w) && parseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
            w <= 16384 && h <= 16384;
 }
 
-bool parseScreenshot(const std::string& text, ScreenshotRequest& out)
-{
+bool parseScreenshot(const std::string& text, ScreenshotRequest& out) {
     auto colon = text.find(':');
-    if (colon == std::string::npos || colon + 1 == text.size())
-        return false;
+    if (colon == std::string::npos || colon + 1 == text.size()) return false;
     out.path = text.substr(colon + 1);
     return parseNumber(text.substr(0, colon), out.frame) && out.frame >= 0;
 }
@@ -39,13 +34,18 @@ bool parseScreenshot(const std::string& text, ScreenshotRequest& out)
 std::string none() { return {}; }
 
 // One row per option: the parser, --help and the man page all read this table.
-const std::vector<RunOption>& table()
-{
+const std::vector<RunOption>& table() {
     static const std::vector<RunOption> rows = {
         {"--headless", "", "", "no window: offscreen software drawing, 1/60 s a frame, as fast as possible",
-         [](RunOptions& o, const std::string&) { o.headless = true; return none(); }},
+         [](RunOptions& o, const std::string&) {
+             o.headless = true;
+             return none();
+         }},
         {"--no-render", "", "", "with --headless: draw nothing at all",
-         [](RunOptions& o, const std::string&) { o.noRender = true; return none(); }},
+         [](RunOptions& o, const std::string&) {
+             o.noRender = true;
+             return none();
+         }},
         {"--scene", "", "NAME", "start in the named scene ('demo' is the engine's showcase)",
          [](RunOptions& o, const std::string& v) {
              o.scene = v;
@@ -54,10 +54,8 @@ const std::vector<RunOption>& table()
         {"--frames", "", "N", "stop after N frames (default: run until the game ends)",
          [](RunOptions& o, const std::string& v) {
              int n = 0;
-             if (!parseNumber(v, n) || n < 0)
-                 return "--frames needs a whole number >= 0, got '" + v + "'";
-             if (o.frames)
-                 return std::string("give --frames or --seconds once");
+             if (!parseNumber(v, n) || n < 0) return "--frames needs a whole number >= 0, got '" + v + "'";
+             if (o.frames) return std::string("give --frames or --seconds once");
              o.frames = n;
              return none();
          }},
@@ -66,8 +64,7 @@ const std::vector<RunOption>& table()
              double s = 0;
              if (!parseNumber(v, s) || !std::isfinite(s) || s < 0 || s > 1e7)
                  return "--seconds needs a number >= 0, got '" + v + "'";
-             if (o.frames)
-                 return std::string("give --frames or --seconds once");
+             if (o.frames) return std::string("give --frames or --seconds once");
              o.frames = static_cast<int>(std::lround(s * kFramesPerSecond));
              return none();
          }},
@@ -80,35 +77,55 @@ const std::vector<RunOption>& table()
              return none();
          }},
         {"--profile-dir", "", "DIR", "keep the player profile in DIR",
-         [](RunOptions& o, const std::string& v) { o.profileDir = v; return none(); }},
+         [](RunOptions& o, const std::string& v) {
+             o.profileDir = v;
+             return none();
+         }},
         {"--resources", "", "DIR",
          "load pictures, sounds and data from DIR (default: the installed data folder, or the build's)",
-         [](RunOptions& o, const std::string& v) { o.resources = v; return none(); }},
+         [](RunOptions& o, const std::string& v) {
+             o.resources = v;
+             return none();
+         }},
         {"--replay", "", "FILE",
          "play input from FILE, one event a line:\n"
          "FRAME down X Y | FRAME move X Y | FRAME up X Y   (design units, origin bottom left)\n"
          "FRAME key back | FRAME dialog confirm|cancel     ('#' starts a comment)\n"
          "recordings ('version 2') add seed, scene, key, pad, focus, resize and check lines;\n"
          "their seed and scene are used unless --seed or --scene is given",
-         [](RunOptions& o, const std::string& v) { o.replay = v; return none(); }},
+         [](RunOptions& o, const std::string& v) {
+             o.replay = v;
+             return none();
+         }},
         {"--record", "", "FILE",
          "desktop: write the mouse, keys, pad and window to FILE in the replay format,\n"
          "with the seed and a checkpoint every second; with --replay: write that replay again",
-         [](RunOptions& o, const std::string& v) { o.record = v; return none(); }},
+         [](RunOptions& o, const std::string& v) {
+             o.record = v;
+             return none();
+         }},
         {"--screenshot", "", "F:PATH", "write frame F (0 is the first) to the PNG file PATH; repeatable",
          [](RunOptions& o, const std::string& v) {
              ScreenshotRequest r;
-             if (!parseScreenshot(v, r))
-                 return "--screenshot needs FRAME:PATH, got '" + v + "'";
+             if (!parseScreenshot(v, r)) return "--screenshot needs FRAME:PATH, got '" + v + "'";
              o.screenshots.push_back(r);
              return none();
          }},
         {"--dump-state", "", "PATH", "at the end, write {frame, tree, game} as JSON to PATH",
-         [](RunOptions& o, const std::string& v) { o.dumpState = v; return none(); }},
+         [](RunOptions& o, const std::string& v) {
+             o.dumpState = v;
+             return none();
+         }},
         {"--autoplay", "", "", "let the game play itself",
-         [](RunOptions& o, const std::string&) { o.autoplay = true; return none(); }},
+         [](RunOptions& o, const std::string&) {
+             o.autoplay = true;
+             return none();
+         }},
         {"--audio", "", "", "with --headless: play sound on the real device instead of recording it",
-         [](RunOptions& o, const std::string&) { o.realAudio = true; return none(); }},
+         [](RunOptions& o, const std::string&) {
+             o.realAudio = true;
+             return none();
+         }},
         {"--ready-fd", "", "N",
          "write the line 'ready' to file descriptor N once the first frame is drawn,\n"
          "then 'shown' once a frame has every picture in it",
@@ -135,31 +152,29 @@ const std::vector<RunOption>& table()
              return none();
          }},
         {"--help", "-h", "", "show this text",
-         [](RunOptions& o, const std::string&) { o.help = true; return none(); }},
+         [](RunOptions& o, const std::string&) {
+             o.help = true;
+             return none();
+         }},
     };
     return rows;
 }
 
-const RunOption* findOption(const std::string& name)
-{
+const RunOption* findOption(const std::string& name) {
     for (const RunOption& row : table())
-        if (name == row.name || (!row.alias.empty() && name == row.alias))
-            return &row;
+        if (name == row.name || (!row.alias.empty() && name == row.alias)) return &row;
     return nullptr;
 }
 
 // Combinations that cannot do what they ask.
-std::string checkCombination(const RunOptions& o)
-{
-    if (o.noRender && !o.headless)
-        return "--no-render works with --headless only";
-    if (o.noRender && !o.screenshots.empty())
-        return "--screenshot needs drawing; drop --no-render";
+std::string checkCombination(const RunOptions& o) {
+    if (o.noRender && !o.headless) return "--no-render works with --headless only";
+    if (o.noRender && !o.screenshots.empty()) return "--screenshot needs drawing; drop --no-render";
     if (o.headless && !o.record.empty() && o.replay.empty())
-        return "--record records the desktop mouse, keys and pad; with --headless it needs --replay (to write "
+        return "--record records the desktop mouse, keys and pad; with --headless it needs --replay (to "
+               "write "
                "that replay again, checkpoints included)";
-    if (!o.replay.empty() && o.replay == o.record)
-        return "--replay and --record cannot name the same file";
+    if (!o.replay.empty() && o.replay == o.record) return "--replay and --record cannot name the same file";
     for (const auto& s : o.screenshots)
         if (o.frames && s.frame >= *o.frames)
             return "--screenshot frame " + std::to_string(s.frame) + " is past the last frame (" +
@@ -169,8 +184,7 @@ std::string checkCombination(const RunOptions& o)
 
 }  // namespace
 
-RunOptionsResult parseRunOptions(const std::vector<std::string>& args)
-{
+RunOptionsResult parseRunOptions(const std::vector<std::string>& args) {
     RunOptionsResult result;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -195,33 +209,26 @@ RunOptionsResult parseRunOptions(const std::vector<std::string>& args)
             return result;
         }
         result.error = option->apply(result.options, value.value_or(""));
-        if (!result.ok())
-            return result;
+        if (!result.ok()) return result;
     }
-    if (!result.options.help)
-        result.error = checkCombination(result.options);
+    if (!result.options.help) result.error = checkCombination(result.options);
     return result;
 }
 
-RunOptionsResult parseRunOptions(int argc, char** argv)
-{
+RunOptionsResult parseRunOptions(int argc, char** argv) {
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i)
-        args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     return parseRunOptions(args);
 }
 
 const std::vector<RunOption>& runOptionTable() { return table(); }
 
-std::string runOptionsHelp(const std::string& program)
-{
+std::string runOptionsHelp(const std::string& program) {
     std::string text = "Usage: " + program + " [options]\n\n" + kRunOptionsSummary + ".\n\n";
     for (const RunOption& row : table()) {
         std::string left = "  " + row.name;
-        if (!row.alias.empty())
-            left += ", " + row.alias;
-        if (row.takesValue())
-            left += " " + row.value;
+        if (!row.alias.empty()) left += ", " + row.alias;
+        if (row.takesValue()) left += " " + row.value;
         left.resize(std::max<size_t>(left.size() + 1, 24), ' ');
         // Continuation lines of a long help text line up under its first line.
         std::string help = row.help;

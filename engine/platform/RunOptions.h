@@ -12,7 +12,7 @@
 namespace sky {
 
 struct ScreenshotRequest {
-    int frame = 0;      ///< taken after this frame (0 is the first) has been drawn
+    int frame = 0;  ///< taken after this frame (0 is the first) has been drawn
     std::string path;
 };
 
@@ -21,9 +21,9 @@ struct RunOptions {
     bool headless = false;
     bool noRender = false;
     bool autoplay = false;
-    bool realAudio = false;          ///< `--audio`: a real device even when headless
+    bool realAudio = false;  ///< `--audio`: a real device even when headless
     std::string scene;
-    std::optional<int> frames;       ///< from `--frames` or `--seconds` (60 frames a second)
+    std::optional<int> frames;  ///< from `--frames` or `--seconds` (60 frames a second)
     std::optional<uint32_t> seed;
     std::string profileDir;
     std::string resources;
@@ -31,9 +31,9 @@ struct RunOptions {
     std::string record;
     std::string dumpState;
     std::vector<ScreenshotRequest> screenshots;
-    std::optional<int> readyFd;      ///< `--ready-fd`: told once the first frame is drawn
+    std::optional<int> readyFd;           ///< `--ready-fd`: told once the first frame is drawn
     std::optional<LogPriority> logLevel;  ///< `--log-level`: the lowest priority shown on stderr
-    int windowWidth = 0;             ///< `--window WxH`; 0 when not given
+    int windowWidth = 0;                  ///< `--window WxH`; 0 when not given
     int windowHeight = 0;
 };
 

@@ -4,14 +4,12 @@
 
 namespace sky {
 
-std::string programDirectory()
-{
+std::string programDirectory() {
     std::string dir;
     if (char* base = SDL_GetBasePath()) {
         dir = base;
         SDL_free(base);
-        while (dir.size() > 1 && dir.back() == '/')
-            dir.pop_back();
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     }
     return dir;
 }

@@ -15,8 +15,7 @@
 
 namespace sky {
 
-std::string buildStateDump(int frame)
-{
+std::string buildStateDump(int frame) {
     rapidjson::Document doc(rapidjson::kObjectType);
     auto& alloc = doc.GetAllocator();
     doc.AddMember("frame", frame, alloc);
@@ -28,18 +27,15 @@ std::string buildStateDump(int frame)
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 1);
-    if (!doc.Accept(writer))
-        return {};  // a NaN or infinity somewhere: JSON cannot hold it
+    if (!doc.Accept(writer)) return {};  // a NaN or infinity somewhere: JSON cannot hold it
     return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
 }
 
-uint64_t gameStateHash()
-{
+uint64_t gameStateHash() {
     rapidjson::Document doc(rapidjson::kObjectType);
     StateDump::fillGame(doc, doc.GetAllocator());
     for (const std::string& name : StateDump::unhashedMembers())
-        if (doc.IsObject())
-            doc.RemoveMember(name.c_str());
+        if (doc.IsObject()) doc.RemoveMember(name.c_str());
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     doc.Accept(writer);  // a NaN ends the text early; it still hashes the same way each time
@@ -51,16 +47,14 @@ uint64_t gameStateHash()
     return h;
 }
 
-bool writeStateDump(const std::string& path, int frame, std::string& error)
-{
+bool writeStateDump(const std::string& path, int frame, std::string& error) {
     std::string text = buildStateDump(frame);
     if (text.empty()) {
         error = "the state holds a number JSON cannot write (NaN or infinity)";
         return false;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out << text;
+    if (out) out << text;
     if (!out) {
         error = "cannot write the state dump '" + path + "': " + std::strerror(errno);
         return false;

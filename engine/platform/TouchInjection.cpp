@@ -17,44 +17,40 @@ struct Finger {
 
 Finger finger;
 
-Rect designArea()
-{
+Rect designArea() {
     auto* d = Director::getInstance();
     return Rect(d->getVisibleOrigin(), d->getVisibleSize());
 }
 
-Vec2 clampToArea(Vec2 p)
-{
+Vec2 clampToArea(Vec2 p) {
     Rect a = designArea();
     return Vec2(std::clamp(p.x, a.getMinX(), a.getMaxX()), std::clamp(p.y, a.getMinY(), a.getMaxY()));
 }
 
-void dispatch(TouchPhase phase, Vec2 p) { Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p); }
+void dispatch(TouchPhase phase, Vec2 p) {
+    Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 0, p);
+}
 
 }  // namespace
 
-bool injectTouch(InjectedTouch phase, float x, float y)
-{
+bool injectTouch(InjectedTouch phase, float x, float y) {
     Vec2 p(x, y);
     switch (phase) {
-    case InjectedTouch::Down:
-        if (finger.down || !designArea().containsPoint(p))
-            return false;
-        finger = {true, p};
-        dispatch(TouchPhase::Began, p);
-        return true;
-    case InjectedTouch::Move:
-        if (!finger.down)
-            return false;
-        finger.last = clampToArea(p);
-        dispatch(TouchPhase::Moved, finger.last);
-        return true;
-    case InjectedTouch::Up:
-        if (!finger.down)
-            return false;
-        finger = {false, clampToArea(p)};
-        dispatch(TouchPhase::Ended, finger.last);
-        return true;
+        case InjectedTouch::Down:
+            if (finger.down || !designArea().containsPoint(p)) return false;
+            finger = {true, p};
+            dispatch(TouchPhase::Began, p);
+            return true;
+        case InjectedTouch::Move:
+            if (!finger.down) return false;
+            finger.last = clampToArea(p);
+            dispatch(TouchPhase::Moved, finger.last);
+            return true;
+        case InjectedTouch::Up:
+            if (!finger.down) return false;
+            finger = {false, clampToArea(p)};
+            dispatch(TouchPhase::Ended, finger.last);
+            return true;
     }
     return false;
 }
@@ -63,10 +59,8 @@ void injectBackKey() { Director::getInstance()->getEventDispatcher()->dispatchKe
 
 bool isInjectedTouchDown() { return finger.down; }
 
-void releaseInjectedTouch()
-{
-    if (!finger.down)
-        return;
+void releaseInjectedTouch() {
+    if (!finger.down) return;
     finger.down = false;
     dispatch(TouchPhase::Cancelled, finger.last);
 }

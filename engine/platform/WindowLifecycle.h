@@ -14,8 +14,7 @@ public:
     Change focusLost() { return update(minimized_, focused_ = false); }
     Change focusGained() { return update(minimized_, focused_ = true); }
     /// The system says the app left or came back (mobile platforms).
-    Change systemBackground(bool background)
-    {
+    Change systemBackground(bool background) {
         minimized_ = background;
         focused_ = !background;
         return update(minimized_, focused_);
@@ -23,11 +22,9 @@ public:
     bool inBackground() const { return background_; }
 
 private:
-    Change update(bool minimized, bool focused)
-    {
+    Change update(bool minimized, bool focused) {
         bool background = minimized || !focused;
-        if (background == background_)
-            return Change::None;
+        if (background == background_) return Change::None;
         background_ = background;
         return background ? Change::EnterBackground : Change::EnterForeground;
     }

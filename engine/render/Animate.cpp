@@ -39,7 +39,8 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-    if (auto* sprite = dynamic_cast<Sprite*>(getTarget()); sprite && original_) sprite->setSpriteFrame(original_.get());
+    if (auto* sprite = dynamic_cast<Sprite*>(getTarget()); sprite && original_)
+        sprite->setSpriteFrame(original_.get());
     original_.reset();
     ActionInterval::stop();
 }

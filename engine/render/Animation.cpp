@@ -18,7 +18,8 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
 
 void Animation::addSpriteFrameWithFile(const std::string& file) {
     Texture2D* t = TextureCache::getInstance()->addImage(file);
-    addSpriteFrame(SpriteFrame::createWithTexture(t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()))));
+    addSpriteFrame(
+        SpriteFrame::createWithTexture(t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh()))));
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {

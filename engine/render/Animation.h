@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
 #include "engine/base/Create.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/RefVector.h"
 #include "engine/render/SpriteFrame.h"
 

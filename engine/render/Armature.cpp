@@ -1,6 +1,5 @@
 #include "engine/render/Armature.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -44,7 +43,8 @@ SpriteFrame* Armature::frameFor(const std::string& image) {
         frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
     if (!frame) {
         Texture2D* t = TextureCache::getInstance()->addImage(image);
-        frame = SpriteFrame::createWithTexture(t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())));
+        frame = SpriteFrame::createWithTexture(
+            t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())));
     }
     frames_[image] = frame;
     return frame;
@@ -57,15 +57,18 @@ void Armature::update(float dt) { animation_->update(dt); }
 void Armature::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) {
     SpriteFrame* frame = nullptr;
     ArmaturePose pose = animation_->pose();
-    if (!data_) frame = SpriteFrame::placeholder();
-    else if (pose.image) frame = frameFor(*pose.image);
+    if (!data_)
+        frame = SpriteFrame::placeholder();
+    else if (pose.image)
+        frame = frameFor(*pose.image);
     if (!frame) return;
     const uint8_t alpha = uint8_t(std::clamp(pose.opacity, 0.f, 255.f) * getDisplayedOpacity() / 255);
     if (alpha == 0) return;
     const Size size = frame->getOriginalSize();
     const Vec2 anchor = getAnchorPointInPoints();
     const Mat4 local = Mat4::translation(anchor.x + pose.x, anchor.y + pose.y) *
-                       Mat4::rotationZ(-pose.rotation * float(M_PI) / 180) * Mat4::scaling(pose.scale, pose.scale) *
+                       Mat4::rotationZ(-pose.rotation * float(M_PI) / 180) *
+                       Mat4::scaling(pose.scale, pose.scale) *
                        Mat4::translation(-size.width / 2, -size.height / 2);
     const Mat4 world = worldTransform * local;
     QuadDraw q;

@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/Node.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/SpriteFrame.h"
 

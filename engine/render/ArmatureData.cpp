@@ -41,7 +41,8 @@ bool number(const rapidjson::Value& obj, const char* key, float& out) {
 
 }  // namespace
 
-std::optional<ArmatureData> parseArmatureJson(const std::string& json, const std::string& name, std::string& error) {
+std::optional<ArmatureData> parseArmatureJson(const std::string& json, const std::string& name,
+                                              std::string& error) {
     rapidjson::Document doc;
     if (!parseJson(doc, json, &error)) return std::nullopt;
     if (!doc.IsObject()) {
@@ -49,7 +50,8 @@ std::optional<ArmatureData> parseArmatureJson(const std::string& json, const std
         return std::nullopt;
     }
     auto fmt = doc.FindMember("format");
-    if (fmt == doc.MemberEnd() || !fmt->value.IsString() || std::string(fmt->value.GetString()) != "skyrend-armature") {
+    if (fmt == doc.MemberEnd() || !fmt->value.IsString() ||
+        std::string(fmt->value.GetString()) != "skyrend-armature") {
         error = "\"format\" is not \"skyrend-armature\"";
         return std::nullopt;
     }
@@ -76,8 +78,8 @@ std::optional<ArmatureData> parseArmatureJson(const std::string& json, const std
             md.loop = l->value.GetBool();
         }
         auto frames = m.FindMember("frames");
-        if (!number(m, "blend", md.blend) || md.blend < 0 || frames == m.MemberEnd() || !frames->value.IsArray() ||
-            frames->value.Empty()) {
+        if (!number(m, "blend", md.blend) || md.blend < 0 || frames == m.MemberEnd() ||
+            !frames->value.IsArray() || frames->value.Empty()) {
             error = "movement \"" + md.name + "\": bad blend or no frames";
             return std::nullopt;
         }
@@ -85,9 +87,10 @@ std::optional<ArmatureData> parseArmatureJson(const std::string& json, const std
             ArmatureFrameData fd;
             auto img = f.IsObject() ? f.FindMember("image") : f.MemberEnd();
             float opacity = 255;
-            bool ok = f.IsObject() && img != f.MemberEnd() && img->value.IsString() && number(f, "duration", fd.duration) &&
-                      fd.duration > 0 && number(f, "scale", fd.scale) && number(f, "opacity", opacity) &&
-                      number(f, "rotation", fd.rotation) && number(f, "x", fd.x) && number(f, "y", fd.y);
+            bool ok = f.IsObject() && img != f.MemberEnd() && img->value.IsString() &&
+                      number(f, "duration", fd.duration) && fd.duration > 0 && number(f, "scale", fd.scale) &&
+                      number(f, "opacity", opacity) && number(f, "rotation", fd.rotation) &&
+                      number(f, "x", fd.x) && number(f, "y", fd.y);
             if (!ok) {
                 error = "movement \"" + md.name + "\": frame " + std::to_string(md.frames.size()) +
                         " needs an \"image\" and a \"duration\" > 0";

@@ -8,11 +8,11 @@
 namespace sky {
 
 struct ArmatureFrameData {
-    std::string image;  ///< picture file relative to the resources
-    float duration = 0; ///< seconds, > 0
+    std::string image;   ///< picture file relative to the resources
+    float duration = 0;  ///< seconds, > 0
     float scale = 1;
     int opacity = 255;
-    float rotation = 0; ///< degrees, clockwise
+    float rotation = 0;  ///< degrees, clockwise
     float x = 0;
     float y = 0;
 };
@@ -20,7 +20,7 @@ struct ArmatureFrameData {
 struct MovementData {
     std::string name;
     bool loop = false;
-    float blend = 0;    ///< seconds of cross-over from the previous movement
+    float blend = 0;  ///< seconds of cross-over from the previous movement
     std::vector<ArmatureFrameData> frames;
     float duration() const;
 };

@@ -28,7 +28,8 @@ void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fill, f
     if (fill.a > 0)
         for (int i = 1; i + 1 < count; ++i) addTriangle(points[0], points[i], points[i + 1], fill);
     if (borderWidth > 0 && borderColor.a > 0)
-        for (int i = 0; i < count; ++i) drawSegment(points[i], points[(i + 1) % count], borderWidth / 2, borderColor);
+        for (int i = 0; i < count; ++i)
+            drawSegment(points[i], points[(i + 1) % count], borderWidth / 2, borderColor);
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {

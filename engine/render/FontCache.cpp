@@ -35,7 +35,8 @@ void* openFont(const std::string& font, int size) {
     void* opened = nullptr;
     std::string path = resolveFontPath(font);
     if (path.empty()) {
-        if (f.reported.insert(font).second) SKY_LOGE("font not found: %s (its labels draw nothing)", font.c_str());
+        if (f.reported.insert(font).second)
+            SKY_LOGE("font not found: %s (its labels draw nothing)", font.c_str());
     } else if (FontRasterizer* r = fontRasterizer()) {
         std::string error;
         opened = r->openFont(FileUtils::getInstance()->fullPathForFilename(path), size, error);

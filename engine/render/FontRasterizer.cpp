@@ -6,13 +6,14 @@
 namespace sky {
 
 FontRasterizer* fontRasterizer() {
-    static FontRasterizer* rasterizer = [] () -> FontRasterizer* {
+    static FontRasterizer* rasterizer = []() -> FontRasterizer* {
         std::string error;
         void* module = openEngineModule(kFontModuleFile, error);
         auto open = reinterpret_cast<FontRasterizerOpen>(
             moduleEntry(module, kFontRasterizerEntry, kFontModuleFile, error));
         FontRasterizer* r = open ? open(error) : nullptr;
-        if (!r) log(LogPriority::Error, "skyrend", "no text: the font module cannot start (%s)", error.c_str());
+        if (!r)
+            log(LogPriority::Error, "skyrend", "no text: the font module cannot start (%s)", error.c_str());
         return r;
     }();
     return rasterizer;

@@ -27,8 +27,8 @@ void Image::logWarnings(const DecodeNotes& notes, const std::string& name) {
         log(LogPriority::Warn, "skyrend", "image %s: %d decoder warning(s), the first: %s", name.c_str(),
             notes.warnings, notes.firstWarning.c_str());
     } else if (seen == kWarnedPictures) {
-        log(LogPriority::Warn, "skyrend", "image %s: decoder warnings; those of further pictures are not logged",
-            name.c_str());
+        log(LogPriority::Warn, "skyrend",
+            "image %s: decoder warnings; those of further pictures are not logged", name.c_str());
     }
 }
 
@@ -65,7 +65,8 @@ bool isJpegFrameMarker(unsigned char m) {
 
 bool Image::probeSize(const std::vector<unsigned char>& b, int& width, int& height) {
     const size_t n = b.size();
-    if (n >= 24 && formatOf(b.data(), n) == PictureFormat::Png && std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
+    if (n >= 24 && formatOf(b.data(), n) == PictureFormat::Png &&
+        std::memcmp(b.data() + 12, "IHDR", 4) == 0) {
         const unsigned w = bigEndian(&b[16], 4), h = bigEndian(&b[20], 4);
         if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
         width = int(w);

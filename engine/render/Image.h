@@ -73,7 +73,10 @@ public:
     const uint8_t* pixel(int x, int y) const { return pixels_.data() + (size_t(y) * width_ + x) * 4; }
     uint8_t* pixel(int x, int y) { return pixels_.data() + (size_t(y) * width_ + x) * 4; }
     /// Frees the pixels but keeps the size and opacity (textures that are uploaded and no longer needed).
-    void dropPixels() { pixels_.clear(); pixels_.shrink_to_fit(); }
+    void dropPixels() {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+    }
     bool hasPixels() const { return !pixels_.empty(); }
 
 private:

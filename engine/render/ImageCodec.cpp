@@ -13,9 +13,11 @@ ImageCodec* imageCodec() {
     std::call_once(once, [] {
         std::string error;
         void* module = openEngineModule(kImageModuleFile, error);
-        auto open = reinterpret_cast<ImageCodecOpen>(moduleEntry(module, kImageCodecEntry, kImageModuleFile, error));
+        auto open =
+            reinterpret_cast<ImageCodecOpen>(moduleEntry(module, kImageCodecEntry, kImageModuleFile, error));
         if (!open) {
-            log(LogPriority::Error, "skyrend", "no pictures: the picture module cannot be loaded (%s)", error.c_str());
+            log(LogPriority::Error, "skyrend", "no pictures: the picture module cannot be loaded (%s)",
+                error.c_str());
             return;
         }
         std::string warning;

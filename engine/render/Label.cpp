@@ -1,6 +1,5 @@
 #include "engine/render/Label.h"
 
-
 #include <cmath>
 
 #include "engine/render/FontCache.h"
@@ -76,7 +75,8 @@ void Label::refresh() {
         textRect_ = Rect::ZERO;
         // An empty string still takes its box when one was asked for.
         bool fontOk = !resolveFontPath(font_).empty();
-        setContentSize(fontOk ? Size(std::max(0.f, dimensions_.width), std::max(0.f, dimensions_.height)) : Size::ZERO);
+        setContentSize(fontOk ? Size(std::max(0.f, dimensions_.width), std::max(0.f, dimensions_.height))
+                              : Size::ZERO);
         return;
     }
     const float tw = float(img.width()), th = float(img.height());

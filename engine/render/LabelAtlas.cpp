@@ -1,6 +1,5 @@
 #include "engine/render/LabelAtlas.h"
 
-
 #include <cctype>
 
 #include "engine/base/Log.h"
@@ -46,7 +45,8 @@ void LabelAtlas::setString(const std::string& text) {
 
 void LabelAtlas::layout() {
     glyphs_.clear();
-    const int glyphCount = (texture_->getPixelsWide() / itemWidth_) * (texture_->getPixelsHigh() / itemHeight_);
+    const int glyphCount =
+        (texture_->getPixelsWide() / itemWidth_) * (texture_->getPixelsHigh() / itemHeight_);
     for (unsigned char c : text_) {
         int index = int(c) - startChar_;
         for (const auto& m : mapped_)
@@ -74,7 +74,8 @@ void LabelAtlas::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t f
     q.color = color;
     for (size_t i = 0; i < glyphs_.size(); ++i) {
         int g = glyphs_[i];
-        q.source = Rect(float((g % cols) * itemWidth_), float((g / cols) * itemHeight_), float(itemWidth_), float(itemHeight_));
+        q.source = Rect(float((g % cols) * itemWidth_), float((g / cols) * itemHeight_), float(itemWidth_),
+                        float(itemHeight_));
         q.local = Rect(float(i) * float(itemWidth_), 0, float(itemWidth_), float(itemHeight_));
         renderer.drawQuad(q);
     }

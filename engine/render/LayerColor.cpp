@@ -18,9 +18,7 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return l;
 }
 
-bool LayerColor::init() {
-    return Layer::init() && initWithColor(Color4B(0, 0, 0, 0));
-}
+bool LayerColor::init() { return Layer::init() && initWithColor(Color4B(0, 0, 0, 0)); }
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size s = Director::getInstance()->getVisibleSize();

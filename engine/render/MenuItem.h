@@ -64,7 +64,7 @@ private:
     void replaceImage(Node*& slot, Node* image, int tag);
     void updateImages();
 
-    Node* normal_ = nullptr;         // children; owned by the tree
+    Node* normal_ = nullptr;  // children; owned by the tree
     Node* selectedImage_ = nullptr;
     Node* disabled_ = nullptr;
 };
@@ -77,8 +77,8 @@ public:
                                  MenuCallback callback);
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  const std::string& disabledFile, MenuCallback callback);
-    bool init(const std::string& normalFile, const std::string& selectedFile,
-              const std::string& disabledFile, MenuCallback callback);
+    bool init(const std::string& normalFile, const std::string& selectedFile, const std::string& disabledFile,
+              MenuCallback callback);
 
     const char* getTypeName() const override { return "MenuItemImage"; }
 };

@@ -21,7 +21,9 @@ public:
     void endFrame() override {}
     std::unique_ptr<GpuTexture> createTexture(const Image&) override;
     void drawQuad(const QuadDraw& quad) override;
-    void drawTriangles(Texture2D*, const Vertex*, int count, BlendMode) override { counts_.triangles += count / 3; }
+    void drawTriangles(Texture2D*, const Vertex*, int count, BlendMode) override {
+        counts_.triangles += count / 3;
+    }
     void beginClip(bool, float) override { ++counts_.clips; }
     void beginClipContent() override {}
     void endClip() override {}
@@ -29,7 +31,10 @@ public:
     const Counts& counts() const { return counts_; }
     /// Every quad of the frames so far, in draw order (transform pointer not kept).
     const std::vector<QuadDraw>& quads() const { return quads_; }
-    void reset() { counts_ = {}; quads_.clear(); }
+    void reset() {
+        counts_ = {};
+        quads_.clear();
+    }
 
 private:
     Counts counts_;

@@ -36,12 +36,14 @@ pugi::xml_node firstOf(pugi::xml_node dict, const char* a, const char* b) {
 
 bool parsePair(const std::string& text, float& a, float& b) {
     char end = 0;
-    return std::sscanf(text.c_str(), " { %f , %f %c", &a, &b, &end) == 3 && end == '}' && std::isfinite(a + b);
+    return std::sscanf(text.c_str(), " { %f , %f %c", &a, &b, &end) == 3 && end == '}' &&
+           std::isfinite(a + b);
 }
 
 // An <integer> or <real> element.
 bool parseNumber(pugi::xml_node node, float& out) {
-    if (!node || (std::strcmp(node.name(), "integer") != 0 && std::strcmp(node.name(), "real") != 0)) return false;
+    if (!node || (std::strcmp(node.name(), "integer") != 0 && std::strcmp(node.name(), "real") != 0))
+        return false;
     const char* text = node.child_value();
     char* end = nullptr;
     double v = std::strtod(text, &end);
@@ -63,8 +65,8 @@ bool readNumbered(pugi::xml_node entry, PlistAtlas::Frame& f) {
     if (pugi::xml_node n = valueFor(entry, "offsetY"); n && !parseNumber(n, oy)) return false;
     f.offset = Vec2(ox, oy);
     // Some packers write the original size negative.
-    if (parseNumber(valueFor(entry, "originalWidth"), sw) && parseNumber(valueFor(entry, "originalHeight"), sh) &&
-        sw != 0 && sh != 0)
+    if (parseNumber(valueFor(entry, "originalWidth"), sw) &&
+        parseNumber(valueFor(entry, "originalHeight"), sh) && sw != 0 && sh != 0)
         f.sourceSize = Size(std::fabs(sw), std::fabs(sh));
     else
         f.sourceSize = Size(w, h);
@@ -135,8 +137,10 @@ std::optional<PlistAtlas> parsePlistAtlas(const std::string& xml, std::string& e
         }
         atlas.frames.push_back(std::move(f));
     }
-    if (pugi::xml_node tex = valueFor(meta, "textureFileName")) atlas.textureFileName = tex.child_value();
-    else if (pugi::xml_node real = valueFor(meta, "realTextureFileName")) atlas.textureFileName = real.child_value();
+    if (pugi::xml_node tex = valueFor(meta, "textureFileName"))
+        atlas.textureFileName = tex.child_value();
+    else if (pugi::xml_node real = valueFor(meta, "realTextureFileName"))
+        atlas.textureFileName = real.child_value();
     return atlas;
 }
 

@@ -13,10 +13,10 @@ namespace sky {
 struct PlistAtlas {
     struct Frame {
         std::string name;
-        Rect rect;            ///< where the pixels lie in the texture, y down from the top left
-        bool rotated = false; ///< stored turned 90 degrees clockwise (rect is then h x w)
-        Vec2 offset;          ///< the trimmed picture's centre from the original's centre, y up
-        Size sourceSize;      ///< the untrimmed picture's size
+        Rect rect;             ///< where the pixels lie in the texture, y down from the top left
+        bool rotated = false;  ///< stored turned 90 degrees clockwise (rect is then h x w)
+        Vec2 offset;           ///< the trimmed picture's centre from the original's centre, y up
+        Size sourceSize;       ///< the untrimmed picture's size
     };
     std::vector<Frame> frames;
     std::string textureFileName;  ///< from the metadata; may be empty

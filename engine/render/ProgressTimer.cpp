@@ -1,6 +1,5 @@
 #include "engine/render/ProgressTimer.h"
 
-
 #include <algorithm>
 
 namespace sky {
@@ -26,9 +25,7 @@ void ProgressTimer::setBarChangeRate(const Vec2& r) {
     rate_ = Vec2(std::clamp(r.x, 0.f, 1.f), std::clamp(r.y, 0.f, 1.f));
 }
 
-void ProgressTimer::setPercentage(float p) {
-    percentage_ = std::isnan(p) ? 0.f : std::clamp(p, 0.f, 100.f);
-}
+void ProgressTimer::setPercentage(float p) { percentage_ = std::isnan(p) ? 0.f : std::clamp(p, 0.f, 100.f); }
 
 Rect ProgressTimer::visibleFraction() const {
     const float p = percentage_ / 100.f;
@@ -51,8 +48,8 @@ void ProgressTimer::draw(Renderer& renderer, const Mat4& worldTransform, uint32_
                    f.size.height * size.height);
     // Texture rows run down while the fractions run up.
     q.source = Rect(src.origin.x + f.origin.x * src.size.width,
-                    src.origin.y + (1 - f.origin.y - f.size.height) * src.size.height, f.size.width * src.size.width,
-                    f.size.height * src.size.height);
+                    src.origin.y + (1 - f.origin.y - f.size.height) * src.size.height,
+                    f.size.width * src.size.width, f.size.height * src.size.height);
     q.transform = &worldTransform;
     Color3B own = getDisplayedColor(), sc = sprite_->getColor();
     q.color = Color4B(uint8_t(own.r * sc.r / 255), uint8_t(own.g * sc.g / 255), uint8_t(own.b * sc.b / 255),

@@ -4,7 +4,9 @@
 
 namespace sky {
 
-ProgressTo* ProgressTo::create(float duration, float percent) { return createObject<ProgressTo>(duration, percent); }
+ProgressTo* ProgressTo::create(float duration, float percent) {
+    return createObject<ProgressTo>(duration, percent);
+}
 
 bool ProgressTo::init(float duration, float percent) {
     to_ = percent;
@@ -17,7 +19,8 @@ void ProgressTo::startWithTarget(Node* target) {
 }
 
 void ProgressTo::update(float t) {
-    if (auto* timer = dynamic_cast<ProgressTimer*>(getTarget())) timer->setPercentage(from_ + (to_ - from_) * t);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(getTarget()))
+        timer->setPercentage(from_ + (to_ - from_) * t);
 }
 
 ProgressTo* ProgressTo::clone() const { return create(getDuration(), to_); }

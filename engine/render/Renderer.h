@@ -29,10 +29,10 @@ enum class BlendMode : uint8_t { Alpha, Additive, Opaque };
 /// One textured (or, with a null texture, solid) rectangle of a node.
 struct QuadDraw {
     Texture2D* texture = nullptr;
-    Rect source;                  ///< pixels in the texture, y down from the top left
-    Rect local;                   ///< the rectangle in node space (y up)
-    const Mat4* transform = nullptr;  ///< node to world
-    Color4B color{255, 255, 255, 255}; ///< colour and alpha modulation
+    Rect source;                        ///< pixels in the texture, y down from the top left
+    Rect local;                         ///< the rectangle in node space (y up)
+    const Mat4* transform = nullptr;    ///< node to world
+    Color4B color{255, 255, 255, 255};  ///< colour and alpha modulation
     bool flipX = false;
     bool flipY = false;
     BlendMode blend = BlendMode::Alpha;
@@ -42,7 +42,7 @@ struct QuadDraw {
 struct Vertex {
     float x = 0, y = 0, z = 0;
     Color4B color{255, 255, 255, 255};
-    float u = 0, v = 0;           ///< 0..1 over the whole texture, v down
+    float u = 0, v = 0;  ///< 0..1 over the whole texture, v down
 };
 
 class Renderer {
@@ -58,7 +58,8 @@ public:
     /// Starts a frame: clears the whole output to black (the letterbox bars) and the design area
     /// to `clear`. `viewport` is the design area in output pixels (origin top left), `scale`
     /// the pixels per design unit, `designSize` the design resolution.
-    virtual void beginFrame(const Rect& viewport, float scale, const Size& designSize, Color4B clear = {0, 0, 0, 255}) = 0;
+    virtual void beginFrame(const Rect& viewport, float scale, const Size& designSize,
+                            Color4B clear = {0, 0, 0, 255}) = 0;
     /// Flushes pending batches; the frame's pixels are then complete (readPixels sees them).
     virtual void endFrame() = 0;
     /// Shows the frame on screen (no-op for offscreen backends).
@@ -70,7 +71,8 @@ public:
     virtual void drawQuad(const QuadDraw& quad) = 0;
     /// Triangle list (count a multiple of 3); consecutive calls with the same texture and blend
     /// are sent as one batch. A null texture draws vertex colours.
-    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int count, BlendMode blend = BlendMode::Alpha) = 0;
+    virtual void drawTriangles(Texture2D* texture, const Vertex* vertices, int count,
+                               BlendMode blend = BlendMode::Alpha) = 0;
 
     /// Clipping: draws between beginClip and beginClipContent form the stencil, draws between
     /// beginClipContent and endClip are shown only inside it (outside it when inverted).

@@ -11,7 +11,8 @@ using sdl::intersect;
 
 // A stencil made only of untextured shapes that exactly tile an axis-aligned rectangle and
 // all pass the alpha threshold.
-std::optional<SDL_FRect> SdlRenderer::Impl::stencilRect(const std::vector<Prim>& stencil, float threshold) const {
+std::optional<SDL_FRect> SdlRenderer::Impl::stencilRect(const std::vector<Prim>& stencil,
+                                                        float threshold) const {
     if (stencil.empty()) return std::nullopt;
     const int minAlpha = int(threshold * 255);
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -21,7 +22,9 @@ std::optional<SDL_FRect> SdlRenderer::Impl::stencilRect(const std::vector<Prim>&
         if (p.geometry) {
             for (size_t i = 0; i + 2 < p.verts.size(); i += 3) {
                 if (p.verts[i].color.a <= minAlpha) return std::nullopt;
-                area += std::fabs(cross(p.verts[i].position, p.verts[i + 1].position, p.verts[i + 2].position)) / 2;
+                area +=
+                    std::fabs(cross(p.verts[i].position, p.verts[i + 1].position, p.verts[i + 2].position)) /
+                    2;
             }
             for (const SDL_Vertex& v : p.verts) {
                 minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
@@ -136,8 +139,8 @@ void SdlRenderer::Impl::releaseMaskTargets() {
 }
 
 // Draws prims into a target, only inside box, and reads that box back.
-void SdlRenderer::Impl::drawIntoTarget(SDL_Texture* target, const std::vector<Prim>& prims, const SDL_Rect& box,
-                                        Image& out, SdlRenderer& self) {
+void SdlRenderer::Impl::drawIntoTarget(SDL_Texture* target, const std::vector<Prim>& prims,
+                                       const SDL_Rect& box, Image& out, SdlRenderer& self) {
     SDL_Texture* previous = SDL_GetRenderTarget(r);
     const SDL_Rect savedViewport = viewportClip;
     SDL_SetRenderTarget(r, target);
@@ -161,7 +164,8 @@ void SdlRenderer::Impl::drawIntoTarget(SDL_Texture* target, const std::vector<Pr
 // result is drawn; outside the bounds the content is drawn (inverted) or not at all.
 void SdlRenderer::Impl::resolveWithMask(ClipFrame& f, SdlRenderer& self) {
     if (!clips.empty()) {
-        if (!warnedNestedMask) log(LogPriority::Warn, "skyrend", "nested non-rectangular clipping is drawn unclipped");
+        if (!warnedNestedMask)
+            log(LogPriority::Warn, "skyrend", "nested non-rectangular clipping is drawn unclipped");
         warnedNestedMask = true;
         for (Prim& p : f.body) emit(std::move(p), self);
         return;
@@ -173,7 +177,8 @@ void SdlRenderer::Impl::resolveWithMask(ClipFrame& f, SdlRenderer& self) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
     if (!ensureMaskTargets(ow, oh)) {
-        if (!warnedNoTargets) log(LogPriority::Error, "skyrend", "clipping needs render targets: %s", SDL_GetError());
+        if (!warnedNoTargets)
+            log(LogPriority::Error, "skyrend", "clipping needs render targets: %s", SDL_GetError());
         warnedNoTargets = true;
         return;
     }

@@ -12,18 +12,17 @@
 
 namespace sky {
 
-using sdl::cross;
 using sdl::ClipFrame;
+using sdl::cross;
 using sdl::Prim;
 using sdl::SdlGpuTexture;
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) {
-    impl_->r = renderer;
-}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) { impl_->r = renderer; }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!r) {
         log(LogPriority::Error, "skyrend", "cannot create the offscreen renderer: %s", SDL_GetError());
@@ -72,7 +71,8 @@ void SdlRenderer::beginFrame(const Rect& viewport, float scale, const Size& desi
     m.designW = designSize.width;
     m.designH = designSize.height;
     setEyeDistance(m.designH / 2 / std::tan(30.0f * float(M_PI) / 180));
-    m.viewportClip = SDL_Rect{int(std::lround(m.vx)), int(std::lround(m.vy)), int(std::lround(m.vw)), int(std::lround(m.vh))};
+    m.viewportClip = SDL_Rect{int(std::lround(m.vx)), int(std::lround(m.vy)), int(std::lround(m.vw)),
+                              int(std::lround(m.vh))};
     SDL_RenderSetClipRect(m.r, nullptr);
     m.clipKnown = false;
     SDL_SetRenderDrawBlendMode(m.r, SDL_BLENDMODE_NONE);
@@ -82,7 +82,9 @@ void SdlRenderer::beginFrame(const Rect& viewport, float scale, const Size& desi
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(m.r, &ow, &oh);
     const SDL_Rect& v = m.viewportClip;
-    const SDL_Rect bars[4] = {{0, 0, ow, v.y}, {0, v.y + v.h, ow, oh - v.y - v.h}, {0, v.y, v.x, v.h},
+    const SDL_Rect bars[4] = {{0, 0, ow, v.y},
+                              {0, v.y + v.h, ow, oh - v.y - v.h},
+                              {0, v.y, v.x, v.h},
                               {v.x + v.w, v.y, ow - v.x - v.w, v.h}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(m.r, &bar);
@@ -106,9 +108,11 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty() || !image.hasPixels()) return nullptr;
     impl_->stateTex = nullptr;  // a new texture may take a freed one's address
     // ARGB8888 is the format SDL's fast blitters and fills expect.
-    SDL_Texture* t = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    SDL_Texture* t = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       image.width(), image.height());
     if (!t) {
-        log(LogPriority::Error, "skyrend", "cannot create a %dx%d texture: %s", image.width(), image.height(), SDL_GetError());
+        log(LogPriority::Error, "skyrend", "cannot create a %dx%d texture: %s", image.width(), image.height(),
+            SDL_GetError());
         return nullptr;
     }
     const size_t pixels = size_t(image.width()) * size_t(image.height());
@@ -174,7 +178,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     p.tex = tex;
     p.blend = q.blend;
     p.mod = SDL_Color{q.color.r, q.color.g, q.color.b, q.color.a};
-    const float lx = q.local.origin.x, ly = q.local.origin.y, lw = q.local.size.width, lh = q.local.size.height;
+    const float lx = q.local.origin.x, ly = q.local.origin.y, lw = q.local.size.width,
+                lh = q.local.size.height;
 
     if (isFlatAffine(mat)) {
         float det = a[0] * a[5] - a[1] * a[4];
@@ -188,7 +193,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
         p.angle = -std::atan2(a[1], a[0]) * 180.0 / M_PI;
         if (std::fabs(p.angle) < 1e-4) p.angle = 0;
         // An upright copy of an opaque picture at full opacity paints every pixel it covers.
-        if (opaque && p.angle == 0 && q.color.a == 255 && q.blend == BlendMode::Alpha) p.blend = BlendMode::Opaque;
+        if (opaque && p.angle == 0 && q.color.a == 255 && q.blend == BlendMode::Alpha)
+            p.blend = BlendMode::Opaque;
         int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
         if (det < 0) flip ^= SDL_FLIP_VERTICAL;
         p.flip = SDL_RendererFlip(flip);

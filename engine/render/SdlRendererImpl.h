@@ -24,7 +24,7 @@ public:
         if (!alive_.expired()) SDL_DestroyTexture(tex);
     }
     SDL_Texture* tex;
-    int w, h;  // a placeholder's checker is smaller than the texture it stands for
+    int w, h;     // a placeholder's checker is smaller than the texture it stands for
     bool opaque;  // every pixel's alpha is 255: an upright, untinted copy needs no blending
 
 private:
@@ -33,9 +33,12 @@ private:
 
 inline SDL_BlendMode toSdl(BlendMode b) {
     switch (b) {
-        case BlendMode::Additive: return SDL_BLENDMODE_ADD;
-        case BlendMode::Opaque: return SDL_BLENDMODE_NONE;
-        default: return SDL_BLENDMODE_BLEND;
+        case BlendMode::Additive:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Opaque:
+            return SDL_BLENDMODE_NONE;
+        default:
+            return SDL_BLENDMODE_BLEND;
     }
 }
 

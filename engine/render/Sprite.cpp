@@ -1,6 +1,5 @@
 #include "engine/render/Sprite.h"
 
-
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -11,7 +10,8 @@ namespace {
 
 SpriteFrame* frameForFile(const std::string& file) {
     Texture2D* t = TextureCache::getInstance()->addImage(file);
-    return SpriteFrame::createWithTexture(t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())));
+    return SpriteFrame::createWithTexture(t,
+                                          Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())));
 }
 
 SpriteFrame* frameForName(const std::string& name) {

@@ -51,7 +51,8 @@ Image uprightCopy(const Image& atlas, const Rect& stored) {
 
 }  // namespace
 
-void SpriteFrame::fillQuad(QuadDraw& q, const Mat4& world, Mat4& scratch, bool flipX, bool flipY, bool mayWait) const {
+void SpriteFrame::fillQuad(QuadDraw& q, const Mat4& world, Mat4& scratch, bool flipX, bool flipY,
+                           bool mayWait) const {
     Rect t = getTrimmedRect();
     // A flipped sprite mirrors the trimmed picture's place inside the original too.
     if (flipX) t.origin.x = originalSize_.width - t.origin.x - t.size.width;
@@ -59,7 +60,8 @@ void SpriteFrame::fillQuad(QuadDraw& q, const Mat4& world, Mat4& scratch, bool f
     q.texture = texture_.get();
     q.source = rect_;
     if (rotated_ && !upright_ && texture_ && (mayWait || !texture_->isDecoding()))
-        upright_ = Texture2D::createWithImage(uprightCopy(texture_->image(), rect_), texture_->getPath() + "#" + name_);
+        upright_ = Texture2D::createWithImage(uprightCopy(texture_->image(), rect_),
+                                              texture_->getPath() + "#" + name_);
     if (upright_) {
         q.texture = upright_.get();
         q.source = Rect(Vec2::ZERO, t.size);

@@ -36,7 +36,8 @@ public:
     /// frame at its original size and place under `world`. A rotated frame is drawn from an
     /// upright copy of its pixels, made on first use (waiting for them only when `mayWait`);
     /// until then it is turned through `scratch`, which must outlive the draw call.
-    void fillQuad(QuadDraw& quad, const Mat4& world, Mat4& scratch, bool flipX, bool flipY, bool mayWait) const;
+    void fillQuad(QuadDraw& quad, const Mat4& world, Mat4& scratch, bool flipX, bool flipY,
+                  bool mayWait) const;
     const std::string& getName() const { return name_; }
     bool isPlaceholder() const { return texture_ && texture_->isPlaceholder(); }
 

@@ -69,7 +69,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
                          texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }
-        frames_[f.name] = SpriteFrame::createPacked(texture, f.rect, f.rotated, f.offset, f.sourceSize, f.name);
+        frames_[f.name] =
+            SpriteFrame::createPacked(texture, f.rect, f.rotated, f.offset, f.sourceSize, f.name);
     }
     if (outside > 1) SKY_LOGE("atlas %s: %d more frames lie outside its texture", plist.c_str(), outside - 1);
     loadedFiles_.insert(plist);

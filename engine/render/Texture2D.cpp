@@ -52,8 +52,9 @@ void Texture2D::finishDecoding() const {
     Image decoded = decoding_->take();
     decoding_.reset();
     if (!decoded.empty() && (decoded.width() != width_ || decoded.height() != height_)) {
-        log(LogPriority::Error, "skyrend", "image %s: its header says %dx%d, its pixels are %dx%d (showing the placeholder)",
-            path_.c_str(), width_, height_, decoded.width(), decoded.height());
+        log(LogPriority::Error, "skyrend",
+            "image %s: its header says %dx%d, its pixels are %dx%d (showing the placeholder)", path_.c_str(),
+            width_, height_, decoded.width(), decoded.height());
         decoded = Image();
     } else if (decoded.empty() && Image::hasDecoders()) {
         log(LogPriority::Error, "skyrend", "image unreadable: %s (showing the placeholder)", path_.c_str());

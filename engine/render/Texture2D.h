@@ -24,8 +24,8 @@ public:
     /// and leaves the checker at that size. With `sourceFile` (the file the pixels come from),
     /// the pixels are let go once a renderer holds its own copy, and decoded again from the
     /// file should they be asked for. Autoreleased.
-    static Texture2D* createDecoding(int width, int height, std::shared_ptr<PictureDecode> pixels, std::string path,
-                                     std::string sourceFile = {});
+    static Texture2D* createDecoding(int width, int height, std::shared_ptr<PictureDecode> pixels,
+                                     std::string path, std::string sourceFile = {});
     /// The shared 32 x 32 checker for missing pictures; lives for the process.
     static Texture2D* placeholder();
 
@@ -43,7 +43,9 @@ public:
     bool isOpaque() const { return image().isOpaque(); }
     /// Bytes of decoded pixels this picture holds in memory now (0 once a renderer has its own
     /// copy and the pixels were let go, or while they are still decoding).
-    size_t pixelBytesHeld() const { return pixelsDropped_ ? 0 : size_t(image_.width()) * size_t(image_.height()) * 4; }
+    size_t pixelBytesHeld() const {
+        return pixelsDropped_ ? 0 : size_t(image_.width()) * size_t(image_.height()) * 4;
+    }
     /// Still decoding, without waiting.
     bool isDecoding() const;
     /// Takes the decoded pixels if they have arrived; true once none are outstanding.

@@ -23,8 +23,8 @@ TextureCache* TextureCache::getInstance() {
         instance = new TextureCache();
         // Idle workers must not outlive main: their threads hold the decoders' thread-local state.
         static const bool stopAtExit = std::atexit([] {
-            if (instance) instance->workers_.reset();
-        }) == 0;
+                                           if (instance) instance->workers_.reset();
+                                       }) == 0;
         (void)stopAtExit;
     }
     return instance;
@@ -72,8 +72,8 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
     if (!sized && head.size() == kHeaderBytes)  // a JPEG with large tables or comments first
         sized = Image::probeSize(files->getDataFromFile(fullPath), width, height);
     if (sized && (width > kMaxPictureSide || height > kMaxPictureSide)) {
-        SKY_LOGE("image too large: %s is %dx%d, more than %dx%d (showing the placeholder)", path.c_str(), width,
-                 height, kMaxPictureSide, kMaxPictureSide);
+        SKY_LOGE("image too large: %s is %dx%d, more than %dx%d (showing the placeholder)", path.c_str(),
+                 width, height, kMaxPictureSide, kMaxPictureSide);
         return Texture2D::placeholder();
     }
     if (background_) {

@@ -8,8 +8,7 @@
 extern const unsigned char kSkyrendWindowIcon[];
 extern const int kSkyrendWindowIconSize;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
 #ifdef SKYREND_BUILD_RESOURCES
     sky::setBuildTree(SKYREND_BUILD_PROGRAM_DIR, SKYREND_BUILD_RESOURCES);
 #endif

@@ -21,7 +21,8 @@ struct Pose {
 };
 
 Pose poseOf(Node* n) {
-    return {n->getPosition(), n->getScaleX(), n->getScaleY(), n->getRotation(), n->getRotation3D(), n->getOpacity()};
+    return {n->getPosition(), n->getScaleX(),     n->getScaleY(),
+            n->getRotation(), n->getRotation3D(), n->getOpacity()};
 }
 
 }  // namespace
@@ -40,23 +41,30 @@ TEST_F(ActionTest, IntervalActionsReachTheirEnd) {
         {"move by", [] { return MoveBy::create(0.5f, Vec2(10, 20)); }, [](Node* n) { n->setPosition(1, 1); },
          [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(11, 21)); }},
         {"scale to", [] { return ScaleTo::create(0.5f, 2.f, 3.f); }, none,
-         [](const Pose& p) { EXPECT_FLOAT_EQ(p.sx, 2.f); EXPECT_FLOAT_EQ(p.sy, 3.f); }},
+         [](const Pose& p) {
+             EXPECT_FLOAT_EQ(p.sx, 2.f);
+             EXPECT_FLOAT_EQ(p.sy, 3.f);
+         }},
         {"scale by", [] { return ScaleBy::create(0.5f, 2.f); }, [](Node* n) { n->setScale(1.5f); },
          [](const Pose& p) { EXPECT_FLOAT_EQ(p.sx, 3.f); }},
-        {"rotate to the short way", [] { return RotateTo::create(0.5f, -10.f); }, [](Node* n) { n->setRotation(350.f); },
+        {"rotate to the short way", [] { return RotateTo::create(0.5f, -10.f); },
+         [](Node* n) { n->setRotation(350.f); },
          [](const Pose& p) { EXPECT_NEAR(std::fmod(p.rot + 360.f, 360.f), 350.f, 1e-3f); }},
         {"rotate by", [] { return RotateBy::create(0.5f, 400.f); }, none,
          [](const Pose& p) { EXPECT_FLOAT_EQ(p.rot, 400.f); }},
         {"rotate by about the axes", [] { return RotateBy::create(0.5f, Vec3(-100, 0, 0)); },
-         [](Node* n) { n->setRotation3D(Vec3(100, 0, 0)); }, [](const Pose& p) { EXPECT_EQ(p.rot3, Vec3()); }},
+         [](Node* n) { n->setRotation3D(Vec3(100, 0, 0)); },
+         [](const Pose& p) { EXPECT_EQ(p.rot3, Vec3()); }},
         {"rotate to about the axes", [] { return RotateTo::create(0.5f, Vec3(0, 30, 0)); }, none,
          [](const Pose& p) { EXPECT_EQ(p.rot3, Vec3(0, 30, 0)); }},
-        {"fade out", [] { return FadeOut::create(0.5f); }, none, [](const Pose& p) { EXPECT_EQ(p.opacity, 0); }},
+        {"fade out", [] { return FadeOut::create(0.5f); }, none,
+         [](const Pose& p) { EXPECT_EQ(p.opacity, 0); }},
         {"fade in", [] { return FadeIn::create(0.5f); }, [](Node* n) { n->setOpacity(0); },
          [](const Pose& p) { EXPECT_EQ(p.opacity, 255); }},
-        {"fade to", [] { return FadeTo::create(0.5f, 100); }, none, [](const Pose& p) { EXPECT_EQ(p.opacity, 100); }},
-        {"eased move lands exactly", [] { return EaseBackOut::create(MoveTo::create(0.5f, Vec2(5, 5))); }, none,
-         [](const Pose& p) { EXPECT_NEAR(p.pos.x, 5.f, 1e-4f); }},
+        {"fade to", [] { return FadeTo::create(0.5f, 100); }, none,
+         [](const Pose& p) { EXPECT_EQ(p.opacity, 100); }},
+        {"eased move lands exactly", [] { return EaseBackOut::create(MoveTo::create(0.5f, Vec2(5, 5))); },
+         none, [](const Pose& p) { EXPECT_NEAR(p.pos.x, 5.f, 1e-4f); }},
         {"zero duration", [] { return MoveTo::create(0.f, Vec2(7, 7)); }, none,
          [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(7, 7)); }},
     };
@@ -83,24 +91,43 @@ TEST_F(ActionTest, ActionsStartFromTheStateAtTheirFirstStep) {
         std::function<void(const Pose&)> end;
     };
     const Case cases[] = {
-        {"move by", [] { return MoveBy::create(0.5f, Vec2(10, 20)); }, [](Node* n) { n->setPosition(100, 100); },
-         [](const Pose& p) { EXPECT_NEAR(p.pos.x, 105.f, 1e-3f); EXPECT_NEAR(p.pos.y, 110.f, 1e-3f); },
+        {"move by", [] { return MoveBy::create(0.5f, Vec2(10, 20)); },
+         [](Node* n) { n->setPosition(100, 100); },
+         [](const Pose& p) {
+             EXPECT_NEAR(p.pos.x, 105.f, 1e-3f);
+             EXPECT_NEAR(p.pos.y, 110.f, 1e-3f);
+         },
          [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(110, 120)); }},
         {"move to", [] { return MoveTo::create(0.5f, Vec2(0, 0)); }, [](Node* n) { n->setPosition(100, 0); },
-         [](const Pose& p) { EXPECT_NEAR(p.pos.x, 50.f, 1e-3f); }, [](const Pose& p) { EXPECT_EQ(p.pos, Vec2()); }},
+         [](const Pose& p) { EXPECT_NEAR(p.pos.x, 50.f, 1e-3f); },
+         [](const Pose& p) { EXPECT_EQ(p.pos, Vec2()); }},
         {"eased move by inside a spawn",
          [] {
-             return Spawn::create({EaseSineOut::create(MoveBy::create(0.5f, Vec2(-40, 0))), ScaleTo::create(0.5f, 1.f)});
+             return Spawn::create(
+                 {EaseSineOut::create(MoveBy::create(0.5f, Vec2(-40, 0))), ScaleTo::create(0.5f, 1.f)});
          },
-         [](Node* n) { n->setPosition(200, 50); n->setScale(0.2f); },
-         [](const Pose& p) { EXPECT_LT(p.pos.x, 180.f); EXPECT_GT(p.pos.x, 160.f); EXPECT_NEAR(p.sx, 0.6f, 1e-3f); },
-         [](const Pose& p) { EXPECT_EQ(p.pos, Vec2(160, 50)); EXPECT_FLOAT_EQ(p.sx, 1.f); }},
+         [](Node* n) {
+             n->setPosition(200, 50);
+             n->setScale(0.2f);
+         },
+         [](const Pose& p) {
+             EXPECT_LT(p.pos.x, 180.f);
+             EXPECT_GT(p.pos.x, 160.f);
+             EXPECT_NEAR(p.sx, 0.6f, 1e-3f);
+         },
+         [](const Pose& p) {
+             EXPECT_EQ(p.pos, Vec2(160, 50));
+             EXPECT_FLOAT_EQ(p.sx, 1.f);
+         }},
         {"scale by", [] { return ScaleBy::create(0.5f, 2.f); }, [](Node* n) { n->setScale(3.f); },
-         [](const Pose& p) { EXPECT_NEAR(p.sx, 4.5f, 1e-3f); }, [](const Pose& p) { EXPECT_FLOAT_EQ(p.sx, 6.f); }},
+         [](const Pose& p) { EXPECT_NEAR(p.sx, 4.5f, 1e-3f); },
+         [](const Pose& p) { EXPECT_FLOAT_EQ(p.sx, 6.f); }},
         {"rotate by", [] { return RotateBy::create(0.5f, 90.f); }, [](Node* n) { n->setRotation(30.f); },
-         [](const Pose& p) { EXPECT_NEAR(p.rot, 75.f, 1e-3f); }, [](const Pose& p) { EXPECT_FLOAT_EQ(p.rot, 120.f); }},
+         [](const Pose& p) { EXPECT_NEAR(p.rot, 75.f, 1e-3f); },
+         [](const Pose& p) { EXPECT_FLOAT_EQ(p.rot, 120.f); }},
         {"rotate to", [] { return RotateTo::create(0.5f, 0.f); }, [](Node* n) { n->setRotation(40.f); },
-         [](const Pose& p) { EXPECT_NEAR(p.rot, 20.f, 1e-3f); }, [](const Pose& p) { EXPECT_FLOAT_EQ(p.rot, 0.f); }},
+         [](const Pose& p) { EXPECT_NEAR(p.rot, 20.f, 1e-3f); },
+         [](const Pose& p) { EXPECT_FLOAT_EQ(p.rot, 0.f); }},
         {"fade to", [] { return FadeTo::create(0.5f, 200); }, [](Node* n) { n->setOpacity(0); },
          [](const Pose& p) { EXPECT_EQ(p.opacity, 100); }, [](const Pose& p) { EXPECT_EQ(p.opacity, 200); }},
     };
@@ -133,13 +160,14 @@ TEST_F(ActionTest, EaseCurves) {
         float at, expected;
     };
     const Case cases[] = {
-        {"sine out", [](ActionInterval* a) { return EaseSineOut::create(a); }, 0.5f, std::sin(3.14159265f / 4.f)},
+        {"sine out", [](ActionInterval* a) { return EaseSineOut::create(a); }, 0.5f,
+         std::sin(3.14159265f / 4.f)},
         {"sine in-out", [](ActionInterval* a) { return EaseSineInOut::create(a); }, 0.25f,
          0.5f * (1.f - std::cos(3.14159265f * 0.25f))},
-        {"quadratic in-out, first half", [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.25f,
-         0.125f},
-        {"quadratic in-out, second half", [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.75f,
-         0.875f},
+        {"quadratic in-out, first half",
+         [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.25f, 0.125f},
+        {"quadratic in-out, second half",
+         [](ActionInterval* a) { return EaseQuadraticActionInOut::create(a); }, 0.75f, 0.875f},
         {"back out overshoots", [](ActionInterval* a) { return EaseBackOut::create(a); }, 0.7f, 1.0802f},
     };
     for (const Case& c : cases) {

@@ -196,7 +196,8 @@ TEST_F(Base, FilesUnderTheResourceRoot) {
     fu->setResourceRoot(tempDir() + "/res");
     EXPECT_EQ(fu->getStringFromFile("data/Plane.json"), "[1]");
     EXPECT_TRUE(fu->isFileExist("data/Plane.json"));
-    EXPECT_EQ(fu->fullPathForFilename(tempDir() + "/res/data/Plane.json"), tempDir() + "/res/data/Plane.json");
+    EXPECT_EQ(fu->fullPathForFilename(tempDir() + "/res/data/Plane.json"),
+              tempDir() + "/res/data/Plane.json");
     EXPECT_TRUE(fu->getDataFromFile("data/missing.json").empty());
     EXPECT_TRUE(fu->fullPathForFilename("data").empty());  // a folder is not a file
     EXPECT_EQ(countLogLines("file not found: data/missing.json"), 1);

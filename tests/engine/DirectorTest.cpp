@@ -29,9 +29,18 @@ public:
         s->scheduleUpdate();
         return s;
     }
-    void onEnter() override { Scene::onEnter(); *_log += std::string("+") + _id; }
-    void onExit() override { Scene::onExit(); *_log += std::string("-") + _id; }
-    void cleanup() override { Scene::cleanup(); *_log += std::string("x") + _id; }
+    void onEnter() override {
+        Scene::onEnter();
+        *_log += std::string("+") + _id;
+    }
+    void onExit() override {
+        Scene::onExit();
+        *_log += std::string("-") + _id;
+    }
+    void cleanup() override {
+        Scene::cleanup();
+        *_log += std::string("x") + _id;
+    }
     void update(float) override { *_log += _id; }
 
 private:
@@ -90,11 +99,17 @@ TEST_F(DirectorTest, InputReachesNeitherSceneDuringATransition) {
     Scene* a = runScene();
     int touches = 0;
     auto* l = EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [&](Touch*, Event*) { ++touches; return true; };
+    l->onTouchBegan = [&](Touch*, Event*) {
+        ++touches;
+        return true;
+    };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, a);
     Scene* b = Scene::create();
     auto* lb = EventListenerTouchOneByOne::create();
-    lb->onTouchBegan = [&](Touch*, Event*) { ++touches; return true; };
+    lb->onTouchBegan = [&](Touch*, Event*) {
+        ++touches;
+        return true;
+    };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(lb, b);
     director()->replaceScene(TransitionScene::create(0.2f, b));
     step(1);
@@ -112,7 +127,10 @@ TEST_F(DirectorTest, PauseStopsActionsButNotTouches) {
     n->runAction(MoveBy::create(1.f, Vec2(60, 0)));
     int touches = 0;
     auto* l = EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [&](Touch*, Event*) { ++touches; return true; };
+    l->onTouchBegan = [&](Touch*, Event*) {
+        ++touches;
+        return true;
+    };
     director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
     director()->pause();
     EXPECT_TRUE(director()->isPaused());

@@ -21,13 +21,22 @@ protected:
     EventListenerTouchOneByOne* listen(Node* node, char name, bool claim = true, bool swallow = true) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
-        l->onTouchBegan = [this, name, claim](Touch*, Event*) { log += name; return claim; };
+        l->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            log += name;
+            return claim;
+        };
         l->onTouchMoved = [this, name](Touch* t, Event*) {
             log += static_cast<char>(name - 'a' + 'A');
             lastDelta = t->getDelta();
         };
-        l->onTouchEnded = [this, name](Touch*, Event*) { log += '.'; log += name; };
-        l->onTouchCancelled = [this, name](Touch*, Event*) { log += '!'; log += name; };
+        l->onTouchEnded = [this, name](Touch*, Event*) {
+            log += '.';
+            log += name;
+        };
+        l->onTouchCancelled = [this, name](Touch*, Event*) {
+            log += '!';
+            log += name;
+        };
         director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
@@ -47,8 +56,8 @@ protected:
 TEST_F(Input, TopMostNodeIsAskedFirst) {
     Node* low = child(scene, 0);
     Node* high = child(scene, 5);
-    Node* later = child(scene, 0);       // same z as low, added later: above it
-    Node* under = child(high, -1);        // drawn below high itself
+    Node* later = child(scene, 0);  // same z as low, added later: above it
+    Node* under = child(high, -1);  // drawn below high itself
     listen(low, 'a', false);
     listen(high, 'b', false);
     listen(later, 'c', false);

@@ -158,12 +158,18 @@ TEST_F(Profile, HostileMainFilesAreKeptAsideAndTheBackupTakesOver) {
         std::function<void(const std::string& path)> make;
         const char* why;
     } cases[] = {
-        {"a folder", [](const std::string& p) { fs::create_directories(p + "/inner"); }, "not a regular file"},
-        {"deep nesting", [](const std::string& p) { std::ofstream(p) << "{\"x\":" << std::string(200000, '['); },
+        {"a folder", [](const std::string& p) { fs::create_directories(p + "/inner"); },
+         "not a regular file"},
+        {"deep nesting",
+         [](const std::string& p) { std::ofstream(p) << "{\"x\":" << std::string(200000, '['); },
          "nested deeper than 64 levels"},
-        {"65 levels", [](const std::string& p) { std::ofstream(p) << "{\"x\":" << std::string(64, '[') << std::string(64, ']') << "}"; },
+        {"65 levels",
+         [](const std::string& p) {
+             std::ofstream(p) << "{\"x\":" << std::string(64, '[') << std::string(64, ']') << "}";
+         },
          "nested deeper than 64 levels"},
-        {"not JSON", [](const std::string& p) { std::ofstream(p) << "{\"m_Gold\": 3"; }, "parse error at offset"},
+        {"not JSON", [](const std::string& p) { std::ofstream(p) << "{\"m_Gold\": 3"; },
+         "parse error at offset"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -49,10 +49,12 @@ TEST_F(Lifetime, ATimerOrUpdateMayFreeItsOwnNode) {
     scene->addChild(viaUpdate);
 
     step(1);  // drains the pool: the scene is the only owner now
-    viaTimer->scheduleOnce([&, viaTimer](float) {
-        viaTimer->removeFromParent();
-        timerAliveAfter = timerAlive;
-    }, 0.05f, "t");
+    viaTimer->scheduleOnce(
+        [&, viaTimer](float) {
+            viaTimer->removeFromParent();
+            timerAliveAfter = timerAlive;
+        },
+        0.05f, "t");
     viaUpdate->scheduleUpdate();
     step(10);
 
@@ -119,9 +121,15 @@ TEST_F(Lifetime, HooksMayRemoveAndAddSiblingsWhileTheParentWalksThem) {
         step(1);  // drains the pool: the parent is the only owner of its children
 
         switch (c.hook) {
-            case Phase::Enter: scene->addChild(parent.get()); break;
-            case Phase::Exit: parent->removeFromParentAndCleanup(false); break;
-            case Phase::Cleanup: parent->removeFromParentAndCleanup(true); break;
+            case Phase::Enter:
+                scene->addChild(parent.get());
+                break;
+            case Phase::Exit:
+                parent->removeFromParentAndCleanup(false);
+                break;
+            case Phase::Cleanup:
+                parent->removeFromParentAndCleanup(true);
+                break;
         }
 
         EXPECT_FALSE(victimAlive);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "support/EngineFixture.h"
 #include "engine/Sky.h"
+#include "support/EngineFixture.h"
 
 using namespace sky;
 

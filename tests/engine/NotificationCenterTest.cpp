@@ -29,10 +29,14 @@ public:
 
 TEST_F(Notifications, PostReachesObserversByNameInOrder) {
     RefPtr<Node> a(Node::create()), b(Node::create());
-    nc()->addObserver(a.get(), [&](Ref*) { log += 'a'; }, "UpdateScore");
-    nc()->addObserver(b.get(), [&](Ref*) { log += 'b'; }, "UpdateScore");
-    nc()->addObserver(b.get(), [&](Ref*) { log += 'x'; }, "UpdateScore");  // same pair: ignored
-    nc()->addObserver(b.get(), [&](Ref*) { log += 'm'; }, "UpdateMoney");
+    nc()->addObserver(
+        a.get(), [&](Ref*) { log += 'a'; }, "UpdateScore");
+    nc()->addObserver(
+        b.get(), [&](Ref*) { log += 'b'; }, "UpdateScore");
+    nc()->addObserver(
+        b.get(), [&](Ref*) { log += 'x'; }, "UpdateScore");  // same pair: ignored
+    nc()->addObserver(
+        b.get(), [&](Ref*) { log += 'm'; }, "UpdateMoney");
     nc()->postNotification("UpdateScore");
     nc()->postNotification("Nobody");
     EXPECT_EQ(log, "ab");
@@ -55,28 +59,40 @@ TEST_F(Notifications, MemberFunctionObservers) {
 TEST_F(Notifications, ObserversMayRemoveThemselvesOthersOrPostAgain) {
     RefPtr<Node> a(Node::create()), b(Node::create()), c(Node::create());
     int depth = 0;
-    nc()->addObserver(a.get(), [&](Ref*) {
-        log += 'a';
-        nc()->removeObserver(a.get(), "n");
-        nc()->removeObserver(b.get(), "n");  // removed during the post: skipped
-    }, "n");
-    nc()->addObserver(b.get(), [&](Ref*) { log += 'b'; }, "n");
-    nc()->addObserver(c.get(), [&](Ref*) {
-        log += 'c';
-        if (++depth < 3) nc()->postNotification("n");
-    }, "n");
+    nc()->addObserver(
+        a.get(),
+        [&](Ref*) {
+            log += 'a';
+            nc()->removeObserver(a.get(), "n");
+            nc()->removeObserver(b.get(), "n");  // removed during the post: skipped
+        },
+        "n");
+    nc()->addObserver(
+        b.get(), [&](Ref*) { log += 'b'; }, "n");
+    nc()->addObserver(
+        c.get(),
+        [&](Ref*) {
+            log += 'c';
+            if (++depth < 3) nc()->postNotification("n");
+        },
+        "n");
     nc()->postNotification("n");
     EXPECT_EQ(log, "accc");
 }
 
 TEST_F(Notifications, DestroyingDuringAPostIsSafe) {
     RefPtr<Node> a(Node::create()), b(Node::create());
-    nc()->addObserver(a.get(), [&](Ref*) {
-        log += 'a';
-        NotificationCenter::destroyInstance();
-        NotificationCenter::getInstance()->addObserver(a.get(), [&](Ref*) { log += 'n'; }, "n");
-    }, "n");
-    nc()->addObserver(b.get(), [&](Ref*) { log += 'b'; }, "n");
+    nc()->addObserver(
+        a.get(),
+        [&](Ref*) {
+            log += 'a';
+            NotificationCenter::destroyInstance();
+            NotificationCenter::getInstance()->addObserver(
+                a.get(), [&](Ref*) { log += 'n'; }, "n");
+        },
+        "n");
+    nc()->addObserver(
+        b.get(), [&](Ref*) { log += 'b'; }, "n");
     nc()->postNotification("n");
     EXPECT_EQ(log, "a");
     nc()->postNotification("n");
@@ -86,7 +102,8 @@ TEST_F(Notifications, DestroyingDuringAPostIsSafe) {
 TEST_F(Notifications, AnObserverFreedWithoutRemovingIsForgotten) {
     Node* n = Node::create();
     n->retain();
-    nc()->addObserver(n, [&](Ref*) { log += 'x'; }, "n");
+    nc()->addObserver(
+        n, [&](Ref*) { log += 'x'; }, "n");
     step(1);  // drain: n now only has our reference
     n->release();
     nc()->postNotification("n");
@@ -99,10 +116,13 @@ TEST_F(Notifications, ObserverThatRemovesItsOwnNode) {
     Node* n = Node::create();
     scene->addChild(n);
     bool alive = false;
-    nc()->addObserver(n, [&, n](Ref*) {
-        n->removeFromParent();
-        alive = n->getParent() == nullptr;
-    }, "ShowGameOver");
+    nc()->addObserver(
+        n,
+        [&, n](Ref*) {
+            n->removeFromParent();
+            alive = n->getParent() == nullptr;
+        },
+        "ShowGameOver");
     nc()->postNotification("ShowGameOver");
     EXPECT_TRUE(alive);
 }

@@ -112,7 +112,12 @@ TEST_F(SchedulerTest, TimersDueInOneFrameRunInDueThenSchedulingOrder) {
 
 TEST_F(SchedulerTest, UnscheduleAndRemovalInsideOwnCallback) {
     int calls = 0;
-    node->schedule([&](float) { ++calls; node->unschedule("t"); }, 0.f, "t");
+    node->schedule(
+        [&](float) {
+            ++calls;
+            node->unschedule("t");
+        },
+        0.f, "t");
     step(3);
     EXPECT_EQ(calls, 1);
 
@@ -120,19 +125,24 @@ TEST_F(SchedulerTest, UnscheduleAndRemovalInsideOwnCallback) {
     Node* doomed = Node::create();
     scene->addChild(doomed);
     bool after = false;
-    doomed->schedule([&, doomed](float) {
-        doomed->removeFromParent();
-        after = doomed->getParent() == nullptr;
-    }, 0.f, "t");
+    doomed->schedule(
+        [&, doomed](float) {
+            doomed->removeFromParent();
+            after = doomed->getParent() == nullptr;
+        },
+        0.f, "t");
     step(3);
     EXPECT_TRUE(after);
 }
 
 TEST_F(SchedulerTest, CallbackMaySchedulePlentyDuringAFrame) {
     int fresh = 0;
-    node->schedule([&](float) {
-        for (int i = 0; i < 50; ++i) node->schedule([&](float) { ++fresh; }, 0.f, 0, 0.f, "k" + std::to_string(i));
-    }, 0.f, 0, 0.f, "spawner");
+    node->schedule(
+        [&](float) {
+            for (int i = 0; i < 50; ++i)
+                node->schedule([&](float) { ++fresh; }, 0.f, 0, 0.f, "k" + std::to_string(i));
+        },
+        0.f, 0, 0.f, "spawner");
     step(1);
     EXPECT_EQ(fresh, 0);  // new timers start at the next frame
     step(1);
@@ -247,10 +257,20 @@ TEST_F(SchedulerTest, ATimerScheduledDuringAFrameCountsFromTheNext) {
             host->schedule([&](float) { firedIn = now(); }, 0.f, 0, 0.1f, "wait");
         };
         switch (c.from) {
-        case From::BetweenFrames: arm(); scheduledIn = -1; break;
-        case From::Update: host->once = arm; host->scheduleUpdate(); break;
-        case From::Timer: host->schedule([&](float) { arm(); }, 0.f, 0, 0.f, "arm"); break;
-        case From::Action: host->runAction(CallFunc::create(arm)); break;
+            case From::BetweenFrames:
+                arm();
+                scheduledIn = -1;
+                break;
+            case From::Update:
+                host->once = arm;
+                host->scheduleUpdate();
+                break;
+            case From::Timer:
+                host->schedule([&](float) { arm(); }, 0.f, 0, 0.f, "arm");
+                break;
+            case From::Action:
+                host->runAction(CallFunc::create(arm));
+                break;
         }
         step(20);
         EXPECT_EQ(scheduledIn, c.scheduledIn);
@@ -273,14 +293,16 @@ TEST_F(SchedulerTest, AFrameRunsQueueUpdatesTimersThenActions) {
     scene->addChild(u);
     director()->getScheduler()->performFunctionInMainThread([&] { order += 'q'; });
     u->runAction(CallFunc::create([&] { order += 'a'; }));
-    u->schedule([&](float) {
-        order += 't';
-        if (!u->isScheduled("late")) {
-            u->scheduleUpdate();
-            u->runAction(CallFunc::create([&] { order += 'A'; }));
-            u->schedule([&](float) { order += 'T'; }, 0.f, "late");
-        }
-    }, 0.f, "t");
+    u->schedule(
+        [&](float) {
+            order += 't';
+            if (!u->isScheduled("late")) {
+                u->scheduleUpdate();
+                u->runAction(CallFunc::create([&] { order += 'A'; }));
+                u->schedule([&](float) { order += 'T'; }, 0.f, "late");
+            }
+        },
+        0.f, "t");
     step(1);
     EXPECT_EQ(order, "qtaA");
     order.clear();

@@ -22,10 +22,10 @@ struct FrameSize {
     int h;
 };
 constexpr FrameSize kFrames[] = {
-    {"CJ_dao01.png", 100, 80},  {"CJ_dao02.png", 120, 90},  {"CJ_dao03.png", 140, 100},
-    {"CJ_dao04.png", 160, 110}, {"CJ_gc_L_0.png", 150, 200}, {"CJ_gc_L_1.png", 150, 250},
+    {"CJ_dao01.png", 100, 80},   {"CJ_dao02.png", 120, 90},   {"CJ_dao03.png", 140, 100},
+    {"CJ_dao04.png", 160, 110},  {"CJ_gc_L_0.png", 150, 200}, {"CJ_gc_L_1.png", 150, 250},
     {"CJ_gc_L_2.png", 150, 300}, {"CJ_gc_R_0.png", 120, 220}, {"CJ_gc_R_1.png", 120, 260},
-    {"CJ_yun01.png", 200, 100}, {"CJ_yun02.png", 240, 120},
+    {"CJ_yun01.png", 200, 100},  {"CJ_yun02.png", 240, 120},
 };
 constexpr float kGroundHeight = 1000.0f;
 
@@ -57,7 +57,8 @@ protected:
 
     void writeArt(bool withAtlas = true) {
         // A PNG under the ground's name: the decoder reads the content, not the extension.
-        ASSERT_TRUE(sky::Image(640, static_cast<int>(kGroundHeight)).savePng((res_ / "beijing/CJ_di.jpg").string()));
+        ASSERT_TRUE(
+            sky::Image(640, static_cast<int>(kGroundHeight)).savePng((res_ / "beijing/CJ_di.jpg").string()));
         if (!withAtlas) return;
         ASSERT_TRUE(sky::Image(256, 512).savePng((res_ / "beijing/ScenePacker.png").string()));
         std::string plist = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>";

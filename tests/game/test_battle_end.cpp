@@ -60,9 +60,9 @@ protected:
 TEST_F(BattleEndTest, EveryExitEndsTheBattleForGood) {
     struct Case {
         const char* name;
-        bool viaSettlement;                       // the player dies first
+        bool viaSettlement;  // the player dies first
         std::function<void()> leave;
-        float seconds;                            // until the old scene has gone
+        float seconds;  // until the old scene has gone
     };
     const Case cases[] = {
         {"settlement home", true, [this] { settlement()->backtomenu(); }, 0.1f},
@@ -86,7 +86,8 @@ TEST_F(BattleEndTest, EveryExitEndsTheBattleForGood) {
          [] { sky::Director::getInstance()->replaceScene(sky::Scene::create()); }, 0.1f},
         {"a replacement through a transition", false,
          [] {
-             sky::Director::getInstance()->replaceScene(sky::TransitionZoomFlip::create(0.5f, sky::Scene::create()));
+             sky::Director::getInstance()->replaceScene(
+                 sky::TransitionZoomFlip::create(0.5f, sky::Scene::create()));
          },
          0.7f},
     };
@@ -122,7 +123,8 @@ TEST_F(BattleEndTest, PlayingAgainEndsTheOldBattleAndSpawnsOnTheNewOne) {
     shops[0]->restartgame_callback();
     EXPECT_EQ(data_->m_CurScore, 0) << "a new battle starts its numbers afresh";
     frames(2);
-    auto* next = dynamic_cast<HelloWorld*>(sky::Director::getInstance()->getRunningScene()->getChildByTag(100));
+    auto* next =
+        dynamic_cast<HelloWorld*>(sky::Director::getInstance()->getRunningScene()->getChildByTag(100));
     ASSERT_NE(next, nullptr);
     ASSERT_NE(next, root_);
     root_ = next;

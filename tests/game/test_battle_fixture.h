@@ -70,7 +70,6 @@ protected:
         EngineFixture::TearDown();
     }
 
-
     // Rows 0 small craft, 1 heavy craft, 2 boss, 3 the player (one hit point).
     void writeTables(std::map<unsigned, double> config) {
         config.emplace(45, 0.0);

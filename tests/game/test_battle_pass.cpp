@@ -57,7 +57,7 @@ TEST_F(BattlePassTest, AHitNeedsADistanceStrictlyBelowTheSumOfTheRadii) {
         sky::Vec2 offset;
         bool hit;
     };
-    const Case cases[] = {{{54.0f, 72.0f}, false}, {{0.0f, 90.0f}, false}, {{-90.0f, 0.0f}, false},
+    const Case cases[] = {{{54.0f, 72.0f}, false}, {{0.0f, 90.0f}, false},  {{-90.0f, 0.0f}, false},
                           {{0.0f, 89.99f}, true},  {{53.99f, 72.0f}, true}, {{0.0f, 90.01f}, false}};
     for (const Case& c : cases) {
         const sky::Vec2 at{0.0f, 200.0f};
@@ -190,7 +190,8 @@ TEST_F(BattlePassTest, NothingRunsOutsideTheFightOrAfterDeath) {
 }
 
 TEST_F(BattlePassTest, PickupsWaitOutTheirDelayThenCanBeCollectedAtOnce) {
-    sky::RefPtr<ItemGold> item(pickupAt(DropGold, 7, player_->getPosition() + sky::Vec2{10.0f, 0.0f}, kFrame * 1.5f));
+    sky::RefPtr<ItemGold> item(
+        pickupAt(DropGold, 7, player_->getPosition() + sky::Vec2{10.0f, 0.0f}, kFrame * 1.5f));
     const sky::Vec2 at = item->getPosition();
     frames(1);
     EXPECT_EQ(item->getPosition(), at) << "no move while the delay runs";

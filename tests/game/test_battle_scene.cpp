@@ -3,8 +3,8 @@
 #include "FightLayer.h"
 #include "GameOverLayer.h"
 #include "HelloWorld.h"
-#include "RebornLayer.h"
 #include "MainLayer.h"
+#include "RebornLayer.h"
 #include "ShopLayer.h"
 #include "engine/platform/HostBridge.h"
 
@@ -18,8 +18,6 @@ protected:
     }
 
     static GameLayer* fieldOf(HelloWorld* root) { return dynamic_cast<GameLayer*>(root->getChildByTag(123)); }
-
-
 };
 
 TEST_F(BattleSceneTest, TheSceneStacksItsLayers) {
@@ -198,9 +196,11 @@ TEST_F(BattleSceneTest, TheBossBarHidesWithoutAPositiveMaximum) {
         int max;
         int percent;
     };
-    const Case cases[] = {{1, 300, 0}, {150, 300, 50}, {300, 300, 100}, {5, 0, -1}, {5, -3, -1},
-                          {2147483647, 2147483647, 100}, {-4, 300, 0}};
-    for (const Case& c : cases) EXPECT_EQ(FightLayer::BossHpPercent(c.hp, c.max), c.percent) << c.hp << "/" << c.max;
+    const Case cases[] = {{1, 300, 0}, {150, 300, 50}, {300, 300, 100},
+                          {5, 0, -1},  {5, -3, -1},    {2147483647, 2147483647, 100},
+                          {-4, 300, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FightLayer::BossHpPercent(c.hp, c.max), c.percent) << c.hp << "/" << c.max;
 }
 
 // Back in a battle changes nothing, whatever is shown over it: no dialog, no pause, no log line,
@@ -210,7 +210,8 @@ TEST_F(BattleSceneTest, TheBackKeyDoesNothingInABattle) {
     const struct {
         const char* what;
         Over over;
-    } cases[] = {{"fighting", Over::Nothing}, {"the settlement", Over::Settlement},
+    } cases[] = {{"fighting", Over::Nothing},
+                 {"the settlement", Over::Settlement},
                  {"the menu buttons", Over::MenuButtons}};
     int dialogs = 0;
     sky::HostBridge::registerStatic("showExit", [&dialogs] { ++dialogs; });

@@ -10,11 +10,16 @@ TEST_F(ControllersTest, SpawnBulletMakesOnlyTheTwoShotKinds) {
         int type;
         int owner;
     };
-    const Case cases[] = {{0, true, Kind_PlayerShot, Kind_PlayerSide}, {2, true, Kind_EnemyShot, Kind_EnemySide},
-                          {1, false, 0, 0}, {3, false, 0, 0}, {-1, false, 0, 0}, {8, false, 0, 0}};
+    const Case cases[] = {{0, true, Kind_PlayerShot, Kind_PlayerSide},
+                          {2, true, Kind_EnemyShot, Kind_EnemySide},
+                          {1, false, 0, 0},
+                          {3, false, 0, 0},
+                          {-1, false, 0, 0},
+                          {8, false, 0, 0}};
     for (const Case& c : cases) {
         const size_t before = BulletController::bullets.size();
-        Bullet* bullet = BulletController::spawnBullet(c.kind, sky::Vec2{10.0f, 20.0f}, sky::Vec2{0.0f, 5.0f});
+        Bullet* bullet =
+            BulletController::spawnBullet(c.kind, sky::Vec2{10.0f, 20.0f}, sky::Vec2{0.0f, 5.0f});
         EXPECT_EQ(bullet != nullptr, c.made) << "kind " << c.kind;
         EXPECT_EQ(BulletController::bullets.size(), before + (c.made ? 1 : 0)) << "kind " << c.kind;
         if (!bullet) continue;
@@ -108,8 +113,8 @@ TEST_F(ControllersTest, PickupsAreCulledOnlyBeyondTheEnemyRectangle) {
         bool stays;
     };
     const Case cases[] = {
-        {{480.0f, 0.0f}, true},    {{-480.0f, 0.0f}, true},   {{0.0f, 1057.0f}, true},  {{0.0f, -436.0f}, true},
-        {{480.5f, 0.0f}, false},   {{-480.5f, 0.0f}, false},  {{0.0f, 1057.5f}, false}, {{0.0f, -436.5f}, false},
+        {{480.0f, 0.0f}, true},  {{-480.0f, 0.0f}, true},  {{0.0f, 1057.0f}, true},  {{0.0f, -436.0f}, true},
+        {{480.5f, 0.0f}, false}, {{-480.5f, 0.0f}, false}, {{0.0f, 1057.5f}, false}, {{0.0f, -436.5f}, false},
     };
     BaseController& items = ControllerManager::getInstance()->m_ItemController;
     for (const Case& c : cases) {

@@ -106,7 +106,8 @@ TEST_F(DirectorTest, ALevelLeaderFormationStandsOnOneLine) {
     tick();
     std::vector<AirCraft*> craft = live();
     ASSERT_EQ(craft.size(), 5u);
-    std::sort(craft.begin(), craft.end(), [](AirCraft* a, AirCraft* b) { return a->getPositionX() < b->getPositionX(); });
+    std::sort(craft.begin(), craft.end(),
+              [](AirCraft* a, AirCraft* b) { return a->getPositionX() < b->getPositionX(); });
     const float xs[] = {-240.0f, -120.0f, 0.0f, 120.0f, 240.0f};
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_FLOAT_EQ(craft[i]->getPositionX(), xs[i]);
@@ -164,8 +165,8 @@ TEST_F(DirectorTest, TheHeavyStartSideNeverReachesFour) {
         double r;
         int side;
     };
-    const Case cases[] = {{0.0, 0}, {0.25, 1}, {0.5, 2}, {0.7499999, 2}, {0.75, 3},
-                          {2147483647.0 / 2147483648.0, 3}};
+    const Case cases[] = {{0.0, 0},       {0.25, 1}, {0.5, 2},
+                          {0.7499999, 2}, {0.75, 3}, {2147483647.0 / 2147483648.0, 3}};
     for (const Case& c : cases) EXPECT_EQ(GameLayer::heavyStartSide(c.r), c.side) << c.r;
 }
 

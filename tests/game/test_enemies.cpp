@@ -50,7 +50,8 @@ TEST_F(EnemyTest, ResetsGiveFixedHitPointsOverTheRowMaximum) {
     FodderLeader* l = make<FodderLeader>();
     BigDude* d = make<BigDude>();
     Fodder* f = make<Fodder>();
-    for (AirCraft* c : {static_cast<AirCraft*>(l), static_cast<AirCraft*>(d), static_cast<AirCraft*>(f)}) c->hurt(1000);
+    for (AirCraft* c : {static_cast<AirCraft*>(l), static_cast<AirCraft*>(d), static_cast<AirCraft*>(f)})
+        c->hurt(1000);
     EXPECT_TRUE(l->reset());
     EXPECT_TRUE(d->reset());
     EXPECT_TRUE(f->reset());

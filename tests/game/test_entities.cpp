@@ -44,10 +44,10 @@ TEST_P(ForwardTest, MovesAlongTheClockwiseHeading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, ForwardTest,
-                         ::testing::Values(ForwardCase{0, 10, 0, {0, 10}, 0},      // straight up
-                                           ForwardCase{90, 10, 0, {10, 0}, 90},    // right
-                                           ForwardCase{180, 10, 0, {0, -10}, 180}, // down
-                                           ForwardCase{0, 10, 90, {-10, 0}, -90})); // turn, then left
+                         ::testing::Values(ForwardCase{0, 10, 0, {0, 10}, 0},        // straight up
+                                           ForwardCase{90, 10, 0, {10, 0}, 90},      // right
+                                           ForwardCase{180, 10, 0, {0, -10}, 180},   // down
+                                           ForwardCase{0, 10, 90, {-10, 0}, -90}));  // turn, then left
 
 class AirCraftTest : public EntityTest {
 protected:
@@ -71,7 +71,11 @@ TEST_F(AirCraftTest, ModelTextureSetsTheRadiusOnlyForSprites) {
 
     // A plain node as the model: nothing changes.
     struct Bare : GameEntity {
-        void useNodeModel() { _model = sky::Node::create(); addChild(_model); _radius = 7.0f; }
+        void useNodeModel() {
+            _model = sky::Node::create();
+            addChild(_model);
+            _radius = 7.0f;
+        }
     };
     sky::RefPtr<Bare> bare(new Bare());
     bare->release();
@@ -198,8 +202,10 @@ TEST_P(KillDropTest, ScattersCoinsGlassAndOnePowerUp) {
         int coins = 0, glass = 0, powerUps = 0;
         for (ItemGold* item : items()) {
             ASSERT_NE(item, nullptr);
-            if (item->getItemType() == DropGold) ++coins;
-            else if (item->getItemType() == DropGlass) ++glass;
+            if (item->getItemType() == DropGold)
+                ++coins;
+            else if (item->getItemType() == DropGlass)
+                ++glass;
             else {
                 ++powerUps;
                 EXPECT_EQ(item->getItemType(), c.powerUp);

@@ -27,9 +27,7 @@ protected:
         VexData::DestroyInstance();
     }
 
-    static void bindControllers(sky::Node* layer) {
-        Battle::current().begin(layer, nullptr);
-    }
+    static void bindControllers(sky::Node* layer) { Battle::current().begin(layer, nullptr); }
 
     // Row 0 small craft, 1 heavy craft, 2 boss, 3 the player.
     static std::string defaultPlanes() {
@@ -57,7 +55,9 @@ protected:
     void frames(int n, float dt = kFrame) { step(n, dt); }
 
     // Seconds of whole frames.
-    void run(float seconds, float dt = kFrame) { frames(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt); }
+    void run(float seconds, float dt = kFrame) {
+        frames(static_cast<int>(std::ceil(seconds / dt - 1e-4f)), dt);
+    }
 
     template <class T>
     T* addToField(T* node, int z = 0) {

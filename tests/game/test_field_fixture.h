@@ -13,11 +13,11 @@
 #include "CraftKinds.h"
 #include "GameControllers.h"
 #include "GameLayer.h"
-#include "support/EngineFixture.h"
 #include "engine/Sky.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Image.h"
 #include "engine/render/LayerColor.h"
+#include "support/EngineFixture.h"
 
 // Counts the posts of one notification while it lives.
 class NoticeCounter {

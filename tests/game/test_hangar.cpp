@@ -103,7 +103,8 @@ TEST_F(HangarTest, TouchesOnEmptySpaceStopAtTheHangar) {
         ++below;
         return true;
     };
-    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, under);
+    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               under);
     data_->m_PlayerPlaneIndex = 2;
     ChooseLayer* hangar = openHangar();
     ASSERT_NE(hangar, nullptr);

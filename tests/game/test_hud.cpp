@@ -50,7 +50,8 @@ protected:
         if (!renderer) return shot;
         sky::Director* director = sky::Director::getInstance();
         director->setRenderer(renderer.get());
-        renderer->beginFrame(sky::Rect(0, 0, 640, 960), 1.0f, sky::Size(640, 960), sky::Color4B(0, 0, 0, 255));
+        renderer->beginFrame(sky::Rect(0, 0, 640, 960), 1.0f, sky::Size(640, 960),
+                             sky::Color4B(0, 0, 0, 255));
         director->mainLoop(kFrame);
         renderer->endFrame();
         director->setRenderer(nullptr);
@@ -101,7 +102,8 @@ TEST_F(HudTest, LabelsAndButtonsSitWhereThePlayerLooks) {
     }
 
     ASSERT_NE(hud_->getPauseItem(), nullptr);
-    EXPECT_EQ(hud_->getPauseItem()->convertToWorldSpaceAR(sky::Vec2{}), (sky::Vec2{size.width - 60.0f, 40.0f}));
+    EXPECT_EQ(hud_->getPauseItem()->convertToWorldSpaceAR(sky::Vec2{}),
+              (sky::Vec2{size.width - 60.0f, 40.0f}));
 }
 
 TEST_F(HudTest, TheDistanceGrowsToTheLeftOfItsUnit) {
@@ -148,7 +150,8 @@ TEST_F(HudTest, TheBossBarFollowsTheRegisteredBossFrameByFrame) {
     EXPECT_EQ(frame->getPosition(), top);
     EXPECT_EQ(bar->getPosition(), top);
     EXPECT_EQ(bar->getLocalZOrder(), frame->getLocalZOrder());
-    EXPECT_GT(hud_->getChildren().getIndex(bar), hud_->getChildren().getIndex(frame)) << "the fill is drawn over its frame";
+    EXPECT_GT(hud_->getChildren().getIndex(bar), hud_->getChildren().getIndex(frame))
+        << "the fill is drawn over its frame";
 
     frames(1);
     EXPECT_FALSE(frame->isVisible());
@@ -200,7 +203,7 @@ TEST_F(HudTest, ItemButtonsSpendAndFireOnlyWhatTheyMay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         data_->m_HeDanCount = data_->m_ChongCiCount = data_->m_rebornCount = 0;
-        int& owned = c.type == ItemHeDan ? data_->m_HeDanCount
+        int& owned = c.type == ItemHeDan     ? data_->m_HeDanCount
                      : c.type == ItemChongCi ? data_->m_ChongCiCount
                                              : data_->m_rebornCount;
         owned = c.owned;
@@ -328,7 +331,8 @@ TEST_F(ShippedHudTest, TheBossBarClearsSevenDigitScoreAndDistance) {
     std::vector<Box> bar, numbers;
     for (const auto& n : tree["children"].GetArray()) {
         const std::string type = n["type"].GetString();
-        if ((type == "Sprite" && n.HasMember("frame") && std::string(n["frame"].GetString()) == "BOSS_hp01.png") ||
+        if ((type == "Sprite" && n.HasMember("frame") &&
+             std::string(n["frame"].GetString()) == "BOSS_hp01.png") ||
             type == "ProgressTimer") {
             EXPECT_TRUE(n["visible"].GetBool()) << type;
             bar.push_back(boxOf(n));
@@ -343,6 +347,7 @@ TEST_F(ShippedHudTest, TheBossBarClearsSevenDigitScoreAndDistance) {
         EXPECT_NEAR((b.x0 + b.x1) / 2.0f, 320.0f, 0.5f) << "centred at the top";
         EXPECT_GE(b.x0, 180.0f);
         EXPECT_LE(b.x1, 460.0f);
-        for (const Box& n : numbers) EXPECT_FALSE(b.overlaps(n)) << b.x0 << ".." << b.x1 << " vs " << n.x0 << ".." << n.x1;
+        for (const Box& n : numbers)
+            EXPECT_FALSE(b.overlaps(n)) << b.x0 << ".." << b.x1 << " vs " << n.x0 << ".." << n.x1;
     }
 }

@@ -158,7 +158,7 @@ TEST_F(KeyPadTest, ComingBackPausesOnlyABattleThatIsBeingFought) {
         Setup setup;
         bool pauses;
     } cases[] = {
-        {Setup::Fighting, true}, {Setup::EnginePaused, false}, {Setup::Dying, false},
+        {Setup::Fighting, true},     {Setup::EnginePaused, false}, {Setup::Dying, false},
         {Setup::RevivePanel, false}, {Setup::PausePanel, false},
     };
     GameApplication app;  // its background and foreground hooks

@@ -45,8 +45,8 @@ TEST_F(LoadingTest, EverythingIsLoadedBeforeTheFirstFrame) {
     sky::Scene* loading = LoadingScene::createScene();
     ASSERT_NE(loading, nullptr);
     sky::TextureCache* textures = director()->getTextureCache();
-    for (const char* path : {"UI/plane_01.png", "UI/plane_02.png", "Item/WYAN00015.png", "Item/ZYWY00005.png",
-                             "UI/di.png"})
+    for (const char* path :
+         {"UI/plane_01.png", "UI/plane_02.png", "Item/WYAN00015.png", "Item/ZYWY00005.png", "UI/di.png"})
         EXPECT_TRUE(textures->contains(path)) << path;
     EXPECT_NE(sky::SpriteFrameCache::getInstance()->getSpriteFrameByName("Word_start.png"), nullptr);
     EXPECT_NE(sky::SpriteFrameCache::getInstance()->getSpriteFrameByName("game_01.png"), nullptr);

@@ -67,7 +67,8 @@ TEST_F(MenuTest, ButtonLayerShowsItsArtworkAndButtons) {
     const struct {
         sky::MenuItemSprite* item;
         sky::Vec2 at;
-    } expected[] = {{buttons->getJikuItem(), kHangar}, {buttons->getShopItem(), kShop},
+    } expected[] = {{buttons->getJikuItem(), kHangar},
+                    {buttons->getShopItem(), kShop},
                     {buttons->getSheZhiItem(), kSettings}};
     for (const auto& e : expected) {
         ASSERT_NE(e.item, nullptr);
@@ -168,8 +169,10 @@ TEST_F(MenuTest, BackKeyOpensTheExitDialogOnEveryPanel) {
         sky::Vec2 tapAt;  // how the panel is reached from the buttons; none for the buttons
         bool tap;
     };
-    const Case cases[] = {
-        {"buttons", {}, false}, {"hangar", kHangar, true}, {"shop", kEmpty, true}, {"settings", kSettings, true}};
+    const Case cases[] = {{"buttons", {}, false},
+                          {"hangar", kHangar, true},
+                          {"shop", kEmpty, true},
+                          {"settings", kSettings, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int dialogs = 0;

@@ -62,7 +62,7 @@ TEST_P(PlayerDamageTest, BulletLevelIsCappedPerPlane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PlayerDamageTest,
-                         ::testing::Values(DamageCase{0, 0, 100}, DamageCase{0, 25, 575},  // cap 19
+                         ::testing::Values(DamageCase{0, 0, 100}, DamageCase{0, 25, 575},     // cap 19
                                            DamageCase{2, 25, 725}, DamageCase{1, 40, 825}));  // cap 29
 
 TEST_F(PlayerTest, DragFollowsTheFingerInsideTheBox) {
@@ -108,7 +108,9 @@ TEST_F(PlayerTest, TheBankStaysFiniteUnderAnyDrag) {
         {"one long move", {150.0f}, 76.5f},
         {"one long move left", {-150.0f}, -76.5f},
         // At the bound the drag adds nothing more; only the relaxing update brings it back.
-        {"a shake of 440 a frame", {-220.0f, 440.0f, -440.0f, 440.0f, -440.0f, 440.0f, -440.0f, 440.0f}, -76.5f},
+        {"a shake of 440 a frame",
+         {-220.0f, 440.0f, -440.0f, 440.0f, -440.0f, 440.0f, -440.0f, 440.0f},
+         -76.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,8 +256,12 @@ TEST_F(PlayerTest, TouchesAreSwallowedByThePlayer) {
     below->autorelease();
     field_->addChild(below, -1);
     auto* listener = sky::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [below](sky::Touch*, sky::Event*) { ++below->began; return true; };
-    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
+    listener->onTouchBegan = [below](sky::Touch*, sky::Event*) {
+        ++below->began;
+        return true;
+    };
+    sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                               below);
     dragBy({320.0f, 480.0f}, {5.0f, 0.0f});
     EXPECT_EQ(below->began, 0);
     EXPECT_FLOAT_EQ(p->getPositionX(), 5.0f);

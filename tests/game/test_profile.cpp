@@ -142,21 +142,24 @@ TEST_F(ProfileTest, HostileProfilesLoseNothing) {
     } cases[] = {
         {"a number too large for a double", hostile("profile_inf_number_truncates_saves.json"), "", 4321, 777,
          "is not a finite number"},
-        {"gold beyond int", hostile("profile_gold_1e300.json"), "", INT_MAX, 0, "is not an int; read as 2147483647"},
-        {"deep nesting", "{\"IsExisted\":true,\"m_Gold\":1,\"x\":" + std::string(200000, '['), backup, 4321, 777,
-         "nested deeper than 64 levels"},
+        {"gold beyond int", hostile("profile_gold_1e300.json"), "", INT_MAX, 0,
+         "is not an int; read as 2147483647"},
+        {"deep nesting", "{\"IsExisted\":true,\"m_Gold\":1,\"x\":" + std::string(200000, '['), backup, 4321,
+         777, "nested deeper than 64 levels"},
         {"a folder", "", backup, 4321, 777, "not a regular file"},
         {"a folder, no backup", "", "", 500, 0, "starting with an empty profile"},
-        {"a wrong-typed value", "{\"IsExisted\":true,\"m_Gold\":\"lots\",\"m_HightestScore\":777}", "", 500, 777,
-         "\"m_Gold\" is a string, not a number; reading the default"},
+        {"a wrong-typed value", "{\"IsExisted\":true,\"m_Gold\":\"lots\",\"m_HightestScore\":777}", "", 500,
+         777, "\"m_Gold\" is a string, not a number; reading the default"},
     };
     const std::filesystem::path dir = root_ / "store";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        if (c.main.empty()) std::filesystem::create_directories(dir / "profile.json" / "inner");
-        else std::ofstream(dir / "profile.json") << c.main;
+        if (c.main.empty())
+            std::filesystem::create_directories(dir / "profile.json" / "inner");
+        else
+            std::ofstream(dir / "profile.json") << c.main;
         if (!c.backup.empty()) std::ofstream(dir / "profile.json.bak") << c.backup;
         resetProcess();
         LogCapture log;

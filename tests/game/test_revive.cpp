@@ -54,7 +54,8 @@ TEST_F(ReviveTest, NoTapEndsTheBattleWithItsResultsAndKeepsTheItem) {
     const int wallet = data_->m_Gold;
     TouchProbe* probe = addProbe(root_);
     // Taps beside the button change nothing and reach nothing below.
-    for (const sky::Vec2 p : {sky::Vec2{30.0f, 30.0f}, sky::Vec2{600.0f, 900.0f}, sky::Vec2{320.0f, 200.0f}}) tap(p);
+    for (const sky::Vec2 p : {sky::Vec2{30.0f, 30.0f}, sky::Vec2{600.0f, 900.0f}, sky::Vec2{320.0f, 200.0f}})
+        tap(p);
     EXPECT_EQ(probe->seen, 0);
     EXPECT_EQ(data_->m_rebornCount, 1);
     run(3.05f);

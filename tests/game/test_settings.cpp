@@ -88,8 +88,8 @@ TEST_F(SettingsTest, EachTapFlipsAndSavesOneSwitch) {
         float (sky::AudioEngine::*otherVolume)() const;
     };
     const Case cases[] = {
-        {"music", kMusicBox, "m_OpenMusic", &VexData::m_OpenMusic, &sky::AudioEngine::getBackgroundMusicVolume,
-         &sky::AudioEngine::getEffectsVolume},
+        {"music", kMusicBox, "m_OpenMusic", &VexData::m_OpenMusic,
+         &sky::AudioEngine::getBackgroundMusicVolume, &sky::AudioEngine::getEffectsVolume},
         {"sound", kSoundBox, "m_OpenSound", &VexData::m_OpenSound, &sky::AudioEngine::getEffectsVolume,
          &sky::AudioEngine::getBackgroundMusicVolume},
     };

@@ -62,7 +62,8 @@ TEST_F(SettlementTest, NumbersFlyInFromTheRightAndLandInTheirColumns) {
     run(0.4f);
     const std::vector<sky::LabelAtlas*> labels = childrenOf<sky::LabelAtlas>(layer);
     ASSERT_EQ(labels.size(), 5u);
-    for (sky::LabelAtlas* label : labels) EXPECT_GT(label->getPositionX(), 600.0f) << "starts off the right edge";
+    for (sky::LabelAtlas* label : labels)
+        EXPECT_GT(label->getPositionX(), 600.0f) << "starts off the right edge";
     run(1.0f);
     const sky::Vec2 ends[] = {{335, 640}, {335, 548}, {335, 462}, {520, 640}, {520, 548}};
     for (size_t i = 0; i < labels.size(); ++i) {
@@ -123,7 +124,8 @@ TEST_F(SettlementTest, ExitsLeaveTheWayTheirButtonSays) {
             EXPECT_EQ(musicRequests(sky::AudioRequest::Kind::PauseMusic), 1);
             const auto& requests = sky::AudioEngine::getInstance()->requests();
             ASSERT_FALSE(requests.empty());
-            EXPECT_EQ(requests.back().kind, sky::AudioRequest::Kind::PlayMusic) << "the menu's music is not paused";
+            EXPECT_EQ(requests.back().kind, sky::AudioRequest::Kind::PlayMusic)
+                << "the menu's music is not paused";
         } else {
             EXPECT_EQ(musicRequests(c.music), c.exit == Exit::PlayAgain ? 1 : 0);
             EXPECT_EQ(settlement(), nullptr);

@@ -47,7 +47,6 @@ protected:
         return root_;
     }
 
-
     // A battle ended without revive items: the settlement is up, its numbers not yet shown.
     GameOverLayer* settle(int distance, int score, int gold) {
         data_->m_rebornCount = 0;
@@ -90,7 +89,9 @@ protected:
         return text.rfind("hint ", 0) == 0 ? std::stoi(text.substr(5)) : -1;
     }
 
-    int storedInt(const char* key) const { return sky::KeyValueStore::getInstance()->getIntegerForKey(key, -1); }
+    int storedInt(const char* key) const {
+        return sky::KeyValueStore::getInstance()->getIntegerForKey(key, -1);
+    }
 
     bool menuIsRunning() const {
         sky::Scene* scene = sky::Director::getInstance()->getRunningScene();
@@ -110,7 +111,8 @@ protected:
         bool init() override {
             auto* listener = sky::EventListenerTouchOneByOne::create();
             listener->onTouchBegan = [this](sky::Touch*, sky::Event*) { return ++seen, true; };
-            sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+            sky::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+                listener, this);
             return true;
         }
         int seen = 0;

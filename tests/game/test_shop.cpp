@@ -2,8 +2,8 @@
 #include "test_shop_fixture.h"
 
 #include "GameLayer.h"
-#include "Player.h"
 #include "MainLayer.h"
+#include "Player.h"
 #include "ShopLayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/render/Image.h"
@@ -51,9 +51,17 @@ protected:
 };
 
 TEST_F(ShopTest, BulletPricesFollowTheUpgradeFormula) {
-    const std::pair<int, int> cases[] = {{1, 500},    {2, 1100},   {3, 1800},   {5, 3500},
-                                         {10, 9200},  {19, 24800}, {20, 27000}, {29, 50200},
-                                         {30, 53200}, {39, 84100}, {40, 88000},
+    const std::pair<int, int> cases[] = {{1, 500},
+                                         {2, 1100},
+                                         {3, 1800},
+                                         {5, 3500},
+                                         {10, 9200},
+                                         {19, 24800},
+                                         {20, 27000},
+                                         {29, 50200},
+                                         {30, 53200},
+                                         {39, 84100},
+                                         {40, 88000},
                                          // A profile's level beyond int's range reads as INT_MAX.
                                          {INT_MAX, INT_MAX / 100 * 100}};
     for (auto [level, price] : cases) EXPECT_EQ(ShopLayer::GetBulletPrice(level), price) << "L = " << level;
@@ -74,7 +82,8 @@ TEST_F(ShopTest, OpeningShowsTheWalletCountsAndTheNextUpgrade) {
     // Attack 20 x (0.5 x 9 + 1) = 110, then + 0.5 x 20.
     EXPECT_EQ(info(shop), "from 110 to 120");
     const std::pair<int, const char*> counts[] = {{1, "0"}, {2, "0"}, {3, "0"}, {4, "4"}, {5, "7"}};
-    for (auto [goods, count] : counts) EXPECT_EQ(text(shop->getCountLabel(goods)), count) << "goods " << goods;
+    for (auto [goods, count] : counts)
+        EXPECT_EQ(text(shop->getCountLabel(goods)), count) << "goods " << goods;
     EXPECT_EQ(picture(shop->getPreview()), "bullet/30011_10.png");
 }
 
@@ -89,9 +98,10 @@ TEST_F(ShopTest, TheUpgradeTextShowsWhatTheBulletsDealNowAndNext) {
     } cases[] = {{10, 0.1, 7, 16, 18}, {10, 0.25, 1, 12, 15}, {20, 0.5, 9, 110, 120}};
     for (const auto& c : cases) {
         SCOPED_TRACE("Power " + std::to_string(c.power) + " at level " + std::to_string(c.lv));
-        put("data/Plane.json", R"([{"ID":1,"HP":10,"Attack":5,"Power":0.5},{"ID":2,"HP":40,"Attack":10,"Power":0.5},
+        put("data/Plane.json",
+            R"([{"ID":1,"HP":10,"Attack":5,"Power":0.5},{"ID":2,"HP":40,"Attack":10,"Power":0.5},
             {"ID":3,"HP":1000,"Attack":20,"Power":0.5},{"ID":4,"HP":1,"Attack":)" +
-                                   std::to_string(c.attack) + R"(,"Power":)" + std::to_string(c.power) + "}]");
+                std::to_string(c.attack) + R"(,"Power":)" + std::to_string(c.power) + "}]");
         VexData::DestroyInstance();
         data_ = VexData::GetInstance();
         data_->m_BulletLv = c.lv;

@@ -38,8 +38,8 @@ protected:
     }
 
     void writeTables(const std::string& upgradeText = "from %d to %d") {
-        std::map<unsigned, GameDataTest::ConfigValue> config{
-            {4, 60.0}, {41, 1.0}, {42, 10.0}, {43, 40.0}, {45, 0.0}, {14, upgradeText}};
+        std::map<unsigned, GameDataTest::ConfigValue> config{{4, 60.0},  {41, 1.0}, {42, 10.0},
+                                                             {43, 40.0}, {45, 0.0}, {14, upgradeText}};
         for (unsigned id : {11u, 12u, 13u, 15u, 16u, 17u, 18u, 19u, 40u})
             config.emplace(id, "text " + std::to_string(id));
         put("data/config.json", GameDataTest::configTable(config));
@@ -59,7 +59,6 @@ protected:
         return data_;
     }
 
-
     // Presses a button through the screen and waits out its press animation.
     void press(sky::Node* item) {
         ASSERT_NE(item, nullptr);
@@ -68,7 +67,6 @@ protected:
     }
 
     static std::string text(sky::LabelAtlas* label) { return label ? label->getString() : "<none>"; }
-
 
     void put(const std::string& name, const std::string& content) {
         std::ofstream(res_ / name, std::ios::binary) << content;

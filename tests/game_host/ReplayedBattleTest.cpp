@@ -22,16 +22,14 @@
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
+std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string toText(const rapidjson::Value& v)
-{
+std::string toText(const rapidjson::Value& v) {
     rapidjson::StringBuffer buf;
     rapidjson::Writer<rapidjson::StringBuffer> w(buf);
     v.Accept(w);
@@ -39,10 +37,11 @@ std::string toText(const rapidjson::Value& v)
 }
 
 // Every member of `expected` must be in `actual` with the same value; `actual` may hold more.
-void expectSubset(const rapidjson::Value& expected, const rapidjson::Value& actual, const std::string& where)
-{
+void expectSubset(const rapidjson::Value& expected, const rapidjson::Value& actual,
+                  const std::string& where) {
     if (!expected.IsObject()) {
-        EXPECT_TRUE(expected == actual) << where << ": expected " << toText(expected) << ", got " << toText(actual);
+        EXPECT_TRUE(expected == actual)
+            << where << ": expected " << toText(expected) << ", got " << toText(actual);
         return;
     }
     ASSERT_TRUE(actual.IsObject()) << where << " is " << toText(actual);
@@ -58,8 +57,7 @@ void expectSubset(const rapidjson::Value& expected, const rapidjson::Value& actu
 }
 
 // The recording must carry its version and a checkpoint for every second it is played.
-void expectCheckpointed(const std::string& recording, int frames, const std::string& name)
-{
+void expectCheckpointed(const std::string& recording, int frames, const std::string& name) {
     EXPECT_EQ(recording.rfind("version 2\n", 0), 0u) << name << " is not a recording";
     const std::string lastFrame = std::to_string(frames / 60 * 60 - 1);
     EXPECT_NE(recording.find("\n" + lastFrame + " check "), std::string::npos)
@@ -74,8 +72,7 @@ struct ReplayCase {
     const char* profile;  // in tests/replays, the starting profile, or null for a new one
 };
 
-TEST(ReplayedBattle, EndsInTheCommittedStateByWayOfEveryCheckpoint)
-{
+TEST(ReplayedBattle, EndsInTheCommittedStateByWayOfEveryCheckpoint) {
     const std::string replays = SKYREND_REPLAYS;
     const ReplayCase cases[] = {
         // A finger drags the plane in sweeps until it is shot down: the end of a battle.
@@ -84,20 +81,21 @@ TEST(ReplayedBattle, EndsInTheCommittedStateByWayOfEveryCheckpoint)
         {"battle_autoplay_seed3.txt", "battle_autoplay_seed3.expected.json", 3600, true, nullptr},
         // The bot with items in hand: every power-up, the HUD's nuke and sprint, a revive through
         // the panel's button, and a boss kill.
-        {"boss_items_seed25.txt", "boss_items_seed25.expected.json", 4500, true, "boss_items_seed25.profile.json"},
+        {"boss_items_seed25.txt", "boss_items_seed25.expected.json", 4500, true,
+         "boss_items_seed25.profile.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.recording);
         expectCheckpointed(readFile(replays + "/" + c.recording), c.frames, c.recording);
         skytest::ScratchDir dir;
         std::filesystem::create_directories(dir.path("profile"));
-        if (c.profile)
-            dir.write("profile/profile.json", readFile(replays + "/" + c.profile));
-        std::vector<std::string> args = {"--headless", "--no-render", "--profile-dir", dir.path("profile"),
-                                         "--replay", replays + "/" + c.recording, "--frames",
-                                         std::to_string(c.frames), "--dump-state", "state.json"};
-        if (c.autoplay)
-            args.push_back("--autoplay");
+        if (c.profile) dir.write("profile/profile.json", readFile(replays + "/" + c.profile));
+        std::vector<std::string> args = {"--headless",    "--no-render",
+                                         "--profile-dir", dir.path("profile"),
+                                         "--replay",      replays + "/" + c.recording,
+                                         "--frames",      std::to_string(c.frames),
+                                         "--dump-state",  "state.json"};
+        if (c.autoplay) args.push_back("--autoplay");
         auto run = skytest::runSkyrend(dir, args);
         // A desync names the checkpoint after which the game first went another way.
         EXPECT_EQ(run.status, 0) << run.err;
@@ -114,8 +112,7 @@ TEST(ReplayedBattle, EndsInTheCommittedStateByWayOfEveryCheckpoint)
 // Fingers shaken hundreds of units a frame (by hand, and by random touches over the bot) once
 // drove the plane's bank to infinity and NaN: the plane vanished and the state could not be
 // dumped. The plane must come out of both still shown, with a finite bank inside 76.5 degrees.
-TEST(ReplayedBattle, ShakenFingersLeaveThePlaneShownWithAFiniteBank)
-{
+TEST(ReplayedBattle, ShakenFingersLeaveThePlaneShownWithAFiniteBank) {
     const std::string replays = SKYREND_REPLAYS;
     const struct {
         const char* recording;  // in tests/replays, with its seed and scene
@@ -129,11 +126,12 @@ TEST(ReplayedBattle, ShakenFingersLeaveThePlaneShownWithAFiniteBank)
         SCOPED_TRACE(c.recording);
         expectCheckpointed(readFile(replays + "/" + c.recording), c.frames, c.recording);
         skytest::ScratchDir dir;
-        std::vector<std::string> args = {"--headless", "--no-render", "--profile-dir", dir.path("profile"),
-                                         "--dump-state", "state.json", "--replay", replays + "/" + c.recording,
-                                         "--frames", std::to_string(c.frames)};
-        if (c.autoplay)
-            args.push_back("--autoplay");
+        std::vector<std::string> args = {"--headless",    "--no-render",
+                                         "--profile-dir", dir.path("profile"),
+                                         "--dump-state",  "state.json",
+                                         "--replay",      replays + "/" + c.recording,
+                                         "--frames",      std::to_string(c.frames)};
+        if (c.autoplay) args.push_back("--autoplay");
         auto run = skytest::runSkyrend(dir, args);
         ASSERT_EQ(run.status, 0) << run.err;
         rapidjson::Document state;
@@ -150,15 +148,14 @@ TEST(ReplayedBattle, ShakenFingersLeaveThePlaneShownWithAFiniteBank)
 
 // The headless back key does nothing in a battle: the battle ends in exactly the state it
 // reaches without the key, and no handler logs it; in the menu the same key asks to leave.
-TEST(ReplayedBattle, TheBackKeyChangesNothingInABattle)
-{
+TEST(ReplayedBattle, TheBackKeyChangesNothingInABattle) {
     auto runWith = [](const std::string& scene, const std::string& script, std::string& log) {
         skytest::ScratchDir dir;
         dir.write("keys.txt", script);
-        auto run = skytest::runSkyrend(dir, {"--headless", "--no-render", "--scene", scene, "--profile-dir",
-                                             dir.path("profile"), "--seed", "3", "--autoplay", "--frames", "600",
-                                             "--replay", dir.path("keys.txt"), "--dump-state", "state.json",
-                                             "--log-level", "debug"});
+        auto run = skytest::runSkyrend(
+            dir, {"--headless", "--no-render", "--scene", scene, "--profile-dir", dir.path("profile"),
+                  "--seed", "3", "--autoplay", "--frames", "600", "--replay", dir.path("keys.txt"),
+                  "--dump-state", "state.json", "--log-level", "debug"});
         EXPECT_EQ(run.status, 0) << run.err;
         log = run.out + run.err;
         rapidjson::Document state;
@@ -183,13 +180,13 @@ namespace {
 // A script without a version line (the format before recordings) still plays, and replayed with
 // --record it comes out as a recording with checkpoints: played back, it ends where the script
 // did, and a changed line is caught at the first checkpoint after it.
-TEST(ReplayedBattle, ARecordingsCheckpointsNameTheFirstSecondThatWentAnotherWay)
-{
+TEST(ReplayedBattle, ARecordingsCheckpointsNameTheFirstSecondThatWentAnotherWay) {
     const std::string replays = SKYREND_REPLAYS;
     skytest::ScratchDir dir;
     auto run = [&](const std::string& script, std::vector<std::string> more) {
-        std::vector<std::string> args = {"--headless", "--no-render", "--frames", "1000", "--replay", script,
-                                         "--profile-dir", dir.path("profile-" + std::to_string(more.size()))};
+        std::vector<std::string> args = {
+            "--headless", "--no-render", "--frames",      "1000",
+            "--replay",   script,        "--profile-dir", dir.path("profile-" + std::to_string(more.size()))};
         args.insert(args.end(), more.begin(), more.end());
         std::filesystem::remove_all(args[7]);
         return skytest::runSkyrend(dir, args);
@@ -204,8 +201,8 @@ TEST(ReplayedBattle, ARecordingsCheckpointsNameTheFirstSecondThatWentAnotherWay)
     }
     ASSERT_NE(oldFormat.find("150 down "), std::string::npos) << oldFormat;
     dir.write("script.txt", oldFormat);
-    auto script = run(dir.path("script.txt"),
-                      {"--scene", "battle", "--seed", "7", "--record", "rec.txt", "--dump-state", "script.json"});
+    auto script = run(dir.path("script.txt"), {"--scene", "battle", "--seed", "7", "--record", "rec.txt",
+                                               "--dump-state", "script.json"});
     ASSERT_EQ(script.status, 0) << script.err;
     const std::string rec = dir.read("rec.txt");
     ASSERT_EQ(rec.rfind("version 2\n", 0), 0u) << rec;

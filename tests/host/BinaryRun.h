@@ -28,7 +28,8 @@ private:
 };
 
 /// Runs `prefix skyrend args...` (prefix: e.g. xvfb-run) with the output captured.
-BinaryRun runSkyrend(const ScratchDir& dir, const std::vector<std::string>& args, const std::string& prefix = {});
+BinaryRun runSkyrend(const ScratchDir& dir, const std::vector<std::string>& args,
+                     const std::string& prefix = {});
 /// The same for another copy of the binary.
 BinaryRun runBinary(const ScratchDir& dir, const std::string& binary, const std::vector<std::string>& args,
                     const std::string& prefix = {});

@@ -35,17 +35,14 @@ wait $PID
 echo $? > status.txt
 )";
 
-const char* kProfile =
-    R"({"IsExisted":true,"m_FirstGodHelp":true,"m_FirstShopHelp":false,"m_HeDanCount":1})";
+const char* kProfile = R"({"IsExisted":true,"m_FirstGodHelp":true,"m_FirstShopHelp":false,"m_HeDanCount":1})";
 
-int geometry(const std::string& text, const std::string& field)
-{
+int geometry(const std::string& text, const std::string& field) {
     auto at = text.find(field);
     return at == std::string::npos ? -99999 : std::stoi(text.substr(at + field.size()));
 }
 
-TEST(DesktopKeys, ABattleFlownWithKeysInAWindowThatFitsReplaysHeadlessToTheSameGame)
-{
+TEST(DesktopKeys, ABattleFlownWithKeysInAWindowThatFitsReplaysHeadlessToTheSameGame) {
     std::string xvfb = SKYREND_XVFB_RUN;
     if (xvfb.empty() || std::system("command -v xdotool >/dev/null && command -v xwininfo >/dev/null") != 0)
         GTEST_SKIP() << "xvfb-run, xdotool or xwininfo is not installed";
@@ -70,16 +67,17 @@ TEST(DesktopKeys, ABattleFlownWithKeysInAWindowThatFitsReplaysHeadlessToTheSameG
     EXPECT_EQ(h, 768) << geo;
 
     const std::string rec = dir.read("rec.txt");
-    for (const char* line : {"version 2\n", "\nseed ", "\nscene battle\n", " key down right\n", " key up right\n",
-                             " background\n", " foreground\n", " autopause\n", " resize 400 600\n", " key down p\n",
-                             " key down up\n", " check "})
+    for (const char* line : {"version 2\n", "\nseed ", "\nscene battle\n", " key down right\n",
+                             " key up right\n", " background\n", " foreground\n", " autopause\n",
+                             " resize 400 600\n", " key down p\n", " key down up\n", " check "})
         EXPECT_NE(rec.find(line), std::string::npos) << line << " in\n" << rec;
 
     // The same starting profile, no window, no --seed: the recording says it all.
     std::filesystem::create_directories(dir.path("again"));
     dir.write("again/profile.json", kProfile);
-    auto replay = skytest::runSkyrend(dir, {"--headless", "--no-render", "--replay", "rec.txt", "--profile-dir",
-                                            dir.path("again"), "--frames", "900", "--dump-state", "headless.json"});
+    auto replay =
+        skytest::runSkyrend(dir, {"--headless", "--no-render", "--replay", "rec.txt", "--profile-dir",
+                                  dir.path("again"), "--frames", "900", "--dump-state", "headless.json"});
     ASSERT_EQ(replay.status, 0) << replay.err;
 
     rapidjson::Document window, headless;

@@ -4,19 +4,17 @@
 
 namespace {
 
-TEST(DesktopWindow, AScreenshotOfTheWindowShowsTheLetterboxedDesignArea)
-{
+TEST(DesktopWindow, AScreenshotOfTheWindowShowsTheLetterboxedDesignArea) {
     std::string xvfb = SKYREND_XVFB_RUN;
-    if (xvfb.empty())
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (xvfb.empty()) GTEST_SKIP() << "xvfb-run is not installed";
     skytest::ScratchDir dir;
-    auto run = skytest::runSkyrend(dir,
-                                   {"--scene", "demo", "--window", "800x800", "--frames", "40", "--screenshot",
-                                    "30:window.png", "--profile-dir", dir.path("profile")},
-                                   // The X, GL and D-Bus libraries keep a few allocations at exit;
-                                   // the headless runs check our own leaks.
-                                   "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + xvfb +
-                                       " -a -s '-screen 0 1024x900x24'");
+    auto run = skytest::runSkyrend(
+        dir,
+        {"--scene", "demo", "--window", "800x800", "--frames", "40", "--screenshot", "30:window.png",
+         "--profile-dir", dir.path("profile")},
+        // The X, GL and D-Bus libraries keep a few allocations at exit;
+        // the headless runs check our own leaks.
+        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy " + xvfb + " -a -s '-screen 0 1024x900x24'");
     ASSERT_EQ(run.status, 0) << run.err;
     sky::Image img = skytest::loadPng(dir.path("window.png"));
     ASSERT_EQ(img.width(), 800);

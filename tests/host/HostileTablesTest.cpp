@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 using skytest::runSkyrend;
 using skytest::ScratchDir;
 
-TEST(HostileTables, EachGivesALineAndARunningGame)
-{
+TEST(HostileTables, EachGivesALineAndARunningGame) {
     const fs::path hostile = fs::path(__FILE__).parent_path().parent_path() / "hostile";
     const fs::path resources = fs::path(SKYREND_BINARY).parent_path().parent_path() / "Resources";
     const struct {
@@ -45,14 +44,17 @@ TEST(HostileTables, EachGivesALineAndARunningGame)
         else
             std::ofstream(table, std::ios::trunc) << std::string(2000000, '[');
         // Nukes to use when cornered, and no guide in the way.
-        dir.write("profile.json", "{\"IsExisted\":true,\"m_HeDanCount\":50,\"m_ChongCiCount\":5,\"m_FirstGodHelp\":true,"
-                                  "\"m_FirstShopHelp\":false,\"m_BulletLv\":3}");
+        dir.write("profile.json",
+                  "{\"IsExisted\":true,\"m_HeDanCount\":50,\"m_ChongCiCount\":5,\"m_FirstGodHelp\":true,"
+                  "\"m_FirstShopHelp\":false,\"m_BulletLv\":3}");
         fs::create_directories(dir.path("profile"));
         fs::rename(dir.path("profile.json"), dir.path("profile/profile.json"));
         for (const char* scene : {"battle", "shop"}) {
-            auto run = runSkyrend(dir, {"--headless", "--no-render", "--resources", "res", "--profile-dir", "profile",
-                                        "--scene", scene, "--autoplay", "--seed", "5", "--seconds", "40"});
-            EXPECT_EQ(run.status, 0) << scene << "\n" << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
+            auto run = runSkyrend(
+                dir, {"--headless", "--no-render", "--resources", "res", "--profile-dir", "profile",
+                      "--scene", scene, "--autoplay", "--seed", "5", "--seconds", "40"});
+            EXPECT_EQ(run.status, 0) << scene << "\n"
+                                     << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
             EXPECT_NE(run.err.find(c.line), std::string::npos) << scene;
         }
     }

@@ -54,8 +54,7 @@ struct Options {
 
 // Input for `frames` frames. A press is always released before the next one, so every drag is
 // a whole gesture; the exit dialog is only ever refused.
-std::vector<ReplayEvent> makeInput(unsigned seed, int frames)
-{
+std::vector<ReplayEvent> makeInput(unsigned seed, int frames) {
     std::mt19937 rng(seed);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -87,8 +86,7 @@ std::vector<ReplayEvent> makeInput(unsigned seed, int frames)
             add(f, ReplayEvent::Type::Up, x, y);
         } else if (pick < 82) {  // back, and mostly refuse the exit dialog should it open
             add(f, ReplayEvent::Type::KeyBack);
-            if (between(0, 9) < 7)
-                add(f + between(0, 60), ReplayEvent::Type::DialogCancel);
+            if (between(0, 9) < 7) add(f + between(0, 60), ReplayEvent::Type::DialogCancel);
         } else if (pick < 85) {  // a refusal with no dialog open
             add(f, ReplayEvent::Type::DialogCancel);
         } else {  // hands off: let a battle run on, the bot-less plane get shot down
@@ -100,10 +98,8 @@ std::vector<ReplayEvent> makeInput(unsigned seed, int frames)
 }
 
 // The JSON path of the first number that is not finite, or empty.
-std::string findNonFinite(const rapidjson::Value& v, const std::string& path)
-{
-    if (v.IsDouble() && !std::isfinite(v.GetDouble()))
-        return path + " = " + std::to_string(v.GetDouble());
+std::string findNonFinite(const rapidjson::Value& v, const std::string& path) {
+    if (v.IsDouble() && !std::isfinite(v.GetDouble())) return path + " = " + std::to_string(v.GetDouble());
     if (v.IsObject()) {
         for (const auto& m : v.GetObject())
             if (auto found = findNonFinite(m.value, path + "." + m.name.GetString()); !found.empty())
@@ -117,8 +113,7 @@ std::string findNonFinite(const rapidjson::Value& v, const std::string& path)
 }
 
 // The same tree and game fields as --dump-state.
-std::string nonFiniteInState()
-{
+std::string nonFiniteInState() {
     rapidjson::Document doc(rapidjson::kObjectType);
     auto& alloc = doc.GetAllocator();
     doc.AddMember("tree", sky::dumpTree(sky::Director::getInstance()->getRunningScene(), alloc), alloc);
@@ -129,21 +124,17 @@ std::string nonFiniteInState()
 }
 
 // The game's classes in the top two levels under the running scene: what the run went through.
-void noteLayers(const sky::Node* node, int depth, std::set<std::string>& seen)
-{
+void noteLayers(const sky::Node* node, int depth, std::set<std::string>& seen) {
     for (sky::Node* child : node->getChildren()) {
         int status = 0;
         char* name = abi::__cxa_demangle(typeid(*child).name(), nullptr, nullptr, &status);
-        if (name && std::string(name).rfind("sky::", 0) != 0)
-            seen.insert(name);
+        if (name && std::string(name).rfind("sky::", 0) != 0) seen.insert(name);
         std::free(name);
-        if (depth < 2)
-            noteLayers(child, depth + 1, seen);
+        if (depth < 2) noteLayers(child, depth + 1, seen);
     }
 }
 
-bool parseArgs(int argc, char** argv, Options& o)
-{
+bool parseArgs(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool more = i + 1 < argc;
@@ -163,30 +154,30 @@ bool parseArgs(int argc, char** argv, Options& o)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Options o;
     if (!parseArgs(argc, argv, o)) {
         std::fprintf(stderr, "usage: %s --seed N --frames F [--scene NAME] [--no-render]\n", argv[0]);
         return 2;
     }
-    const std::string name = "monkey-" + (o.scene.empty() ? std::string("start") : o.scene) + "-" + std::to_string(o.seed);
+    const std::string name =
+        "monkey-" + (o.scene.empty() ? std::string("start") : o.scene) + "-" + std::to_string(o.seed);
     std::filesystem::remove_all(name);
     std::filesystem::create_directories(name + "/profile");
     const std::string input = name + "/input.txt";
     {
         std::ofstream script(input);
-        for (const ReplayEvent& e : makeInput(o.seed, o.frames))
-            script << sky::formatReplayEvent(e) << '\n';
+        for (const ReplayEvent& e : makeInput(o.seed, o.frames)) script << sky::formatReplayEvent(e) << '\n';
     }
 
-    std::vector<std::string> args = {"skyrend", "--headless", "--seed", std::to_string(o.seed), "--frames",
-                                     std::to_string(o.frames), "--replay", input, "--profile-dir", name + "/profile",
-                                     "--dump-state", name + "/state.json"};
-    if (!o.scene.empty())
-        args.insert(args.end(), {"--scene", o.scene});
-    if (o.noRender)
-        args.push_back("--no-render");
+    std::vector<std::string> args = {"skyrend",       "--headless",
+                                     "--seed",        std::to_string(o.seed),
+                                     "--frames",      std::to_string(o.frames),
+                                     "--replay",      input,
+                                     "--profile-dir", name + "/profile",
+                                     "--dump-state",  name + "/state.json"};
+    if (!o.scene.empty()) args.insert(args.end(), {"--scene", o.scene});
+    if (o.noRender) args.push_back("--no-render");
     // The plain binary replays it from a profile folder of its own; the monkey's is not fresh.
     std::string repro;
     for (const auto& a : args)
@@ -205,12 +196,12 @@ int main(int argc, char** argv)
     std::set<std::string> seen;
     sky::setAutoplayHook([&](int frame) {
         beat.store(frame);
-        if (frame % kStateCheckEvery != 0 || !badState.empty())
-            return;
+        if (frame % kStateCheckEvery != 0 || !badState.empty()) return;
         if (const sky::Scene* scene = sky::Director::getInstance()->getRunningScene())
             noteLayers(scene, 1, seen);
         if (std::string where = nonFiniteInState(); !where.empty()) {
-            badState = "a number that is not finite in the state before frame " + std::to_string(frame) + ": " + where;
+            badState = "a number that is not finite in the state before frame " + std::to_string(frame) +
+                       ": " + where;
             sky::Director::getInstance()->end();
         }
     });
@@ -225,7 +216,8 @@ int main(int argc, char** argv)
             } else if (Clock::now() - since > kFrameLimit) {
                 // The hook runs before a frame's input: `last` is the frame that is stuck.
                 std::fprintf(stderr, "%s: %s has not completed after 10 s\nreproduce: %s\n", name.c_str(),
-                             last < 0 ? "the launch" : ("frame " + std::to_string(last)).c_str(), repro.c_str());
+                             last < 0 ? "the launch" : ("frame " + std::to_string(last)).c_str(),
+                             repro.c_str());
                 std::fflush(stderr);
                 std::_Exit(1);
             }
@@ -233,8 +225,7 @@ int main(int argc, char** argv)
     });
 
     std::vector<char*> argvOut;
-    for (auto& a : args)
-        argvOut.push_back(a.data());
+    for (auto& a : args) argvOut.push_back(a.data());
     int status;
     {
         std::unique_ptr<sky::Application> app(skyrendCreateApplication());
@@ -252,8 +243,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::string through;
-    for (const auto& layer : seen)
-        through += " " + layer;
+    for (const auto& layer : seen) through += " " + layer;
     std::printf("%s: %d frames, no fault; went through%s\n", name.c_str(), o.frames, through.c_str());
     return 0;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/MixerModule.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -22,47 +22,40 @@ using Kind = sky::AudioRequest::Kind;
 // Captures log lines for the life of a test.
 struct LogCapture {
     std::vector<std::string> lines;
-    LogCapture()
-    {
+    LogCapture() {
         sky::setLogSink([this](sky::LogPriority, const std::string& tag, const std::string& text) {
             lines.push_back(tag + ": " + text);
         });
     }
     ~LogCapture() { sky::setLogSink(nullptr); }
-    int count(const std::string& part) const
-    {
+    int count(const std::string& part) const {
         int n = 0;
-        for (const auto& l : lines)
-            n += l.find(part) != std::string::npos;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos;
         return n;
     }
 };
 
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("sky_audio_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_);
         sky::FileUtils::getInstance()->setResourceRoot(dir_.string());
         audio()->useRecordingBackend();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         AudioEngine::destroyInstance();
         std::filesystem::remove_all(dir_);
     }
     static AudioEngine* audio() { return AudioEngine::getInstance(); }
-    void writeFile(const std::string& name, const std::string& bytes)
-    {
+    void writeFile(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
 
     std::filesystem::path dir_;
 };
 
-TEST_F(AudioTest, RecordsEveryRequestInOrderWithItsArguments)
-{
+TEST_F(AudioTest, RecordsEveryRequestInOrderWithItsArguments) {
     writeFile("jinbi.mp3", "x");
     audio()->preloadEffect("jinbi.mp3");
     audio()->playBackgroundMusic("Star_Chaser.mp3", true);
@@ -73,10 +66,9 @@ TEST_F(AudioTest, RecordsEveryRequestInOrderWithItsArguments)
 
     const auto& r = audio()->requests();
     std::vector<Kind> kinds;
-    for (const auto& q : r)
-        kinds.push_back(q.kind);
-    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::PreloadEffect, Kind::PlayMusic, Kind::PlayEffect, Kind::PauseAllEffects,
-                                        Kind::ResumeAllEffects, Kind::StopMusic}));
+    for (const auto& q : r) kinds.push_back(q.kind);
+    EXPECT_EQ(kinds, (std::vector<Kind>{Kind::PreloadEffect, Kind::PlayMusic, Kind::PlayEffect,
+                                        Kind::PauseAllEffects, Kind::ResumeAllEffects, Kind::StopMusic}));
     EXPECT_EQ(r[1].file, "Star_Chaser.mp3");
     EXPECT_TRUE(r[1].loop);
     EXPECT_EQ(r[2].file, "jinbi.mp3");
@@ -88,8 +80,7 @@ TEST_F(AudioTest, RecordsEveryRequestInOrderWithItsArguments)
     EXPECT_STREQ(sky::audioRequestKindName(r[2].kind), "playEffect");
 }
 
-TEST_F(AudioTest, EffectsAtZeroVolumeAreSilentButMusicVolumeIsSeparate)
-{
+TEST_F(AudioTest, EffectsAtZeroVolumeAreSilentButMusicVolumeIsSeparate) {
     audio()->setEffectsVolume(0.0f);
     audio()->playEffect("jinbi.mp3");
     audio()->playEffect("hit.mp3", false, 1, 0, 0.0f);
@@ -99,15 +90,14 @@ TEST_F(AudioTest, EffectsAtZeroVolumeAreSilentButMusicVolumeIsSeparate)
 
     std::vector<std::pair<std::string, bool>> played;
     for (const auto& q : audio()->requests())
-        if (q.kind == Kind::PlayEffect || q.kind == Kind::PlayMusic)
-            played.emplace_back(q.file, q.audible);
-    EXPECT_EQ(played, (std::vector<std::pair<std::string, bool>>{
-                          {"jinbi.mp3", false}, {"hit.mp3", false}, {"boom.mp3", true}, {"Star_Chaser.mp3", true}}));
+        if (q.kind == Kind::PlayEffect || q.kind == Kind::PlayMusic) played.emplace_back(q.file, q.audible);
+    EXPECT_EQ(played,
+              (std::vector<std::pair<std::string, bool>>{
+                  {"jinbi.mp3", false}, {"hit.mp3", false}, {"boom.mp3", true}, {"Star_Chaser.mp3", true}}));
     EXPECT_FLOAT_EQ(audio()->getBackgroundMusicVolume(), 1.0f);
 }
 
-TEST_F(AudioTest, VolumesAndEffectArgumentsAreClampedToTheirRanges)
-{
+TEST_F(AudioTest, VolumesAndEffectArgumentsAreClampedToTheirRanges) {
     struct Case {
         float in;
         float volume;
@@ -127,8 +117,7 @@ TEST_F(AudioTest, VolumesAndEffectArgumentsAreClampedToTheirRanges)
     EXPECT_FLOAT_EQ(r.gain, 1.0f);
 }
 
-TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop)
-{
+TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     audio()->resumeBackgroundMusic();  // nothing to resume
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
@@ -146,8 +135,7 @@ TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop)
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
 }
 
-TEST_F(AudioTest, AMissingFileIsLoggedOnceAndStillRecorded)
-{
+TEST_F(AudioTest, AMissingFileIsLoggedOnceAndStillRecorded) {
     LogCapture log;
     audio()->preloadEffect("gone.mp3");
     audio()->playEffect("gone.mp3");
@@ -157,8 +145,7 @@ TEST_F(AudioTest, AMissingFileIsLoggedOnceAndStillRecorded)
 }
 
 // Ten hours of headless play used to keep every request: the list is a window, the totals stay.
-TEST_F(AudioTest, ALongRunKeepsAWindowOfRequestsAndTotalsOfAll)
-{
+TEST_F(AudioTest, ALongRunKeepsAWindowOfRequestsAndTotalsOfAll) {
     using Kind = AudioRequest::Kind;
     using sky::RecordingAudioBackend;
     const std::size_t n = 5 * RecordingAudioBackend::kWindow + 7;
@@ -180,8 +167,7 @@ TEST_F(AudioTest, ALongRunKeepsAWindowOfRequestsAndTotalsOfAll)
     EXPECT_EQ(rec->total(), 0u);
 }
 
-TEST_F(AudioTest, OtherBackendsListNoRequests)
-{
+TEST_F(AudioTest, OtherBackendsListNoRequests) {
     audio()->useNullBackend();
     audio()->playEffect("jinbi.mp3");
     EXPECT_FALSE(audio()->isRecording());
@@ -189,17 +175,15 @@ TEST_F(AudioTest, OtherBackendsListNoRequests)
 }
 
 // A valid 16-bit mono WAV of `samples` silent samples.
-std::string tinyWav(int samples)
-{
+std::string tinyWav(int samples) {
     auto le = [](uint32_t v, int bytes) {
         std::string s;
-        for (int i = 0; i < bytes; ++i)
-            s += static_cast<char>((v >> (8 * i)) & 0xff);
+        for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
         return s;
     };
     uint32_t data = samples * 2;
-    return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(22050, 4) + le(44100, 4) +
-           le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
+    return "RIFF" + le(36 + data, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(22050, 4) +
+           le(44100, 4) + le(2, 2) + le(16, 2) + "data" + le(data, 4) + std::string(data, '\0');
 }
 
 struct SdlAudioDriver {
@@ -207,8 +191,7 @@ struct SdlAudioDriver {
     ~SdlAudioDriver() { ::unsetenv("SDL_AUDIODRIVER"); }
 };
 
-TEST_F(AudioTest, NoAudioDeviceMeansSilenceAndOneLogLine)
-{
+TEST_F(AudioTest, NoAudioDeviceMeansSilenceAndOneLogLine) {
     SdlAudioDriver driver("no-such-driver");
     LogCapture log;
     EXPECT_FALSE(audio()->useSdlBackend());
@@ -218,8 +201,7 @@ TEST_F(AudioTest, NoAudioDeviceMeansSilenceAndOneLogLine)
     EXPECT_TRUE(audio()->isBackgroundMusicPlaying());
 }
 
-TEST_F(AudioTest, SdlBackendPlaysGoodFilesAndReportsBrokenOnesOnce)
-{
+TEST_F(AudioTest, SdlBackendPlaysGoodFilesAndReportsBrokenOnesOnce) {
     SdlAudioDriver driver("dummy");
     ASSERT_TRUE(audio()->useSdlBackend());
     writeFile("ok.wav", tinyWav(2205));
@@ -243,8 +225,7 @@ TEST_F(AudioTest, SdlBackendPlaysGoodFilesAndReportsBrokenOnesOnce)
 }
 
 // The sound module is loaded at run time, so a broken install must degrade to silence.
-TEST_F(AudioTest, AModuleThatCannotBeLoadedGivesSilenceAndOneLogLine)
-{
+TEST_F(AudioTest, AModuleThatCannotBeLoadedGivesSilenceAndOneLogLine) {
     writeFile("not-a-library.so", "plain text");
     const struct {
         const char* name;

@@ -16,16 +16,13 @@ using sky::DesktopInput;
 using sky::KeyCode;
 using sky::ReplayEvent;
 
-std::string lines(const std::vector<ReplayEvent>& events)
-{
+std::string lines(const std::vector<ReplayEvent>& events) {
     std::string out;
-    for (const ReplayEvent& e : events)
-        out += sky::formatReplayEvent(e) + "\n";
+    for (const ReplayEvent& e : events) out += sky::formatReplayEvent(e) + "\n";
     return out;
 }
 
-SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0)
-{
+SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = sym;
@@ -34,16 +31,16 @@ SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, Uint16 mod = 0, Uint8 repeat = 
     return e;
 }
 
-TEST(DesktopInput, KeysBecomeEngineKeysOnceWhileHeldAndAltEnterStaysFullscreen)
-{
+TEST(DesktopInput, KeysBecomeEngineKeysOnceWhileHeldAndAltEnterStaysFullscreen) {
     DesktopInput input;
     std::vector<ReplayEvent> got;
     bool fullscreen = false;
-    for (const SDL_Event& e : {keyEvent(SDL_KEYDOWN, SDLK_LEFT), keyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1),
-                               keyEvent(SDL_KEYDOWN, SDLK_p), keyEvent(SDL_KEYUP, SDLK_p),
-                               keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), keyEvent(SDL_KEYUP, SDLK_RETURN),
-                               keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER), keyEvent(SDL_KEYDOWN, SDLK_F1),
-                               keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), keyEvent(SDL_KEYUP, SDLK_ESCAPE)}) {
+    for (const SDL_Event& e :
+         {keyEvent(SDL_KEYDOWN, SDLK_LEFT), keyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1),
+          keyEvent(SDL_KEYDOWN, SDLK_p), keyEvent(SDL_KEYUP, SDLK_p),
+          keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), keyEvent(SDL_KEYUP, SDLK_RETURN),
+          keyEvent(SDL_KEYDOWN, SDLK_KP_ENTER), keyEvent(SDL_KEYDOWN, SDLK_F1),
+          keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), keyEvent(SDL_KEYUP, SDLK_ESCAPE)}) {
         DesktopInput::Result r = input.translate(e);
         fullscreen |= r.toggleFullscreen;
         got.insert(got.end(), r.events.begin(), r.events.end());
@@ -58,8 +55,7 @@ TEST(DesktopInput, KeysBecomeEngineKeysOnceWhileHeldAndAltEnterStaysFullscreen)
 // A pad plugged in through SDL's virtual joystick.
 class VirtualPad : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         SDL_VirtualJoystickDesc desc{};
@@ -71,19 +67,16 @@ protected:
         device_ = SDL_JoystickAttachVirtualEx(&desc);
         ASSERT_GE(device_, 0) << SDL_GetError();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         input_.closePads();
-        if (device_ >= 0)
-            SDL_JoystickDetachVirtual(device_);
+        if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
         pump();
         sky::setPadStick(0, 0);
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
     // Everything SDL has to say, translated.
-    std::string pump()
-    {
+    std::string pump() {
         std::vector<ReplayEvent> got;
         SDL_Event e;
         SDL_PumpEvents();
@@ -95,8 +88,7 @@ protected:
         return lines(got);
     }
 
-    SDL_Joystick* joystick() const
-    {
+    SDL_Joystick* joystick() const {
         return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device_));
     }
 
@@ -105,8 +97,7 @@ protected:
     bool lost_ = false;
 };
 
-TEST_F(VirtualPad, ButtonsAndTheStickArriveAndUnpluggingLetsGoOfThem)
-{
+TEST_F(VirtualPad, ButtonsAndTheStickArriveAndUnpluggingLetsGoOfThem) {
     pump();
     ASSERT_EQ(input_.openPads(), 1u) << "opened when plugged in";
     SDL_Joystick* pad = joystick();
@@ -137,14 +128,13 @@ TEST_F(VirtualPad, ButtonsAndTheStickArriveAndUnpluggingLetsGoOfThem)
     EXPECT_NE(gone.find("pad stick 0 0"), std::string::npos) << gone;
 }
 
-TEST(PadStick, TheDeadZoneAndTheRampBeyondIt)
-{
+TEST(PadStick, TheDeadZoneAndTheRampBeyondIt) {
     struct Case {
         int x, y;
         float wantX, wantY;
     } cases[] = {
-        {0, 0, 0, 0}, {8000, 0, 0, 0}, {0, -8000, 0, 0}, {32767, 0, 1, 0}, {-32768, 0, -1, 0},
-        {0, 32767, 0, -1}, {20000, 0, 0.48f, 0},
+        {0, 0, 0, 0},       {8000, 0, 0, 0},   {0, -8000, 0, 0},     {32767, 0, 1, 0},
+        {-32768, 0, -1, 0}, {0, 32767, 0, -1}, {20000, 0, 0.48f, 0},
     };
     for (const Case& c : cases) {
         sky::Vec2 v = sky::stickFromAxes(c.x, c.y);

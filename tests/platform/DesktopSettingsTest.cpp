@@ -18,14 +18,13 @@ using sky::WindowRect;
 
 class SettingsFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() / ("sky_settings_" + std::to_string(::getpid()));
         path_ = (dir_ / "skyrend" / "desktop.json").string();
-        sky::setLogSink([this](sky::LogPriority, const std::string&, const std::string& text) { log_.push_back(text); });
+        sky::setLogSink(
+            [this](sky::LogPriority, const std::string&, const std::string& text) { log_.push_back(text); });
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         sky::setLogSink(nullptr);
         std::filesystem::remove_all(dir_);
     }
@@ -35,8 +34,7 @@ protected:
     std::vector<std::string> log_;
 };
 
-TEST_F(SettingsFile, WhatIsSavedComesBackAndAMissingFileIsTheDefaults)
-{
+TEST_F(SettingsFile, WhatIsSavedComesBackAndAMissingFileIsTheDefaults) {
     DesktopSettings fresh = sky::loadDesktopSettings(path_);
     EXPECT_FALSE(fresh.window);
     EXPECT_FALSE(fresh.fullscreen);
@@ -59,8 +57,7 @@ TEST_F(SettingsFile, WhatIsSavedComesBackAndAMissingFileIsTheDefaults)
     EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
 }
 
-TEST_F(SettingsFile, ABrokenFileIsIgnoredWithOneLine)
-{
+TEST_F(SettingsFile, ABrokenFileIsIgnoredWithOneLine) {
     const char* broken[] = {
         "{\"window\": {\"x\": 1",
         "[1, 2]",
@@ -81,8 +78,7 @@ TEST_F(SettingsFile, ABrokenFileIsIgnoredWithOneLine)
     }
 }
 
-TEST(WindowPlacement, TheWindowFitsTheScreenAndComesBackWhereItWas)
-{
+TEST(WindowPlacement, TheWindowFitsTheScreenAndComesBackWhereItWas) {
     const WindowRect laptop{0, 0, 1366, 768};
     DesktopSettings none;
     DesktopSettings saved;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineFixture.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -12,12 +12,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/StateDump.h"
 #include "engine/core/Touch.h"
-#include "engine/base/Json.h"
 #include "engine/platform/Autoplay.h"
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/TouchInjection.h"
 #include "engine/render/NullRenderer.h"
+#include "support/EngineFixture.h"
 
 namespace {
 
@@ -27,8 +27,7 @@ using sky::InjectedTouch;
 // Records every touch the running scene receives as "phase x y".
 class InputFixture : public sky::test::EngineFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         EngineFixture::SetUp();
         sky::Scene* scene = runScene();
         auto* listener = sky::EventListenerTouchOneByOne::create();
@@ -42,8 +41,7 @@ protected:
         listener->onTouchCancelled = [note](sky::Touch* t, sky::Event*) { note("cancelled", t); };
         director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         sky::releaseInjectedTouch();
         HostBridge::reset();
         sky::setAutoplayHook(nullptr);
@@ -54,23 +52,20 @@ protected:
     std::vector<std::string> seen;
 };
 
-TEST_F(InputFixture, OneFingerInsideTheDesignAreaWithDragsClampedToIt)
-{
+TEST_F(InputFixture, OneFingerInsideTheDesignAreaWithDragsClampedToIt) {
     struct Step {
         InjectedTouch phase;
         float x, y;
         bool accepted;
     };
     const Step steps[] = {
-        {InjectedTouch::Move, 10, 10, false},    // no finger down yet
-        {InjectedTouch::Up, 10, 10, false},
-        {InjectedTouch::Down, -1, 500, false},   // on the left bar
-        {InjectedTouch::Down, 320, 961, false},  // above the area
+        {InjectedTouch::Move, 10, 10, false},                                           // no finger down yet
+        {InjectedTouch::Up, 10, 10, false},     {InjectedTouch::Down, -1, 500, false},  // on the left bar
+        {InjectedTouch::Down, 320, 961, false},                                         // above the area
         {InjectedTouch::Down, 640, 960, true},   // the corner is inside
         {InjectedTouch::Down, 100, 100, false},  // a second finger
         {InjectedTouch::Move, 700, -50, true},   // dragged off the area
-        {InjectedTouch::Up, 800, 480, true},
-        {InjectedTouch::Up, 800, 480, false},
+        {InjectedTouch::Up, 800, 480, true},    {InjectedTouch::Up, 800, 480, false},
     };
     for (const Step& s : steps)
         EXPECT_EQ(sky::injectTouch(s.phase, s.x, s.y), s.accepted) << s.x << "," << s.y;
@@ -78,8 +73,7 @@ TEST_F(InputFixture, OneFingerInsideTheDesignAreaWithDragsClampedToIt)
     EXPECT_FALSE(sky::isInjectedTouchDown());
 }
 
-TEST_F(InputFixture, LosingFocusMidDragCancelsTheTouch)
-{
+TEST_F(InputFixture, LosingFocusMidDragCancelsTheTouch) {
     sky::injectTouch(InjectedTouch::Down, 50, 60);
     sky::injectTouch(InjectedTouch::Move, 70, 80);
     sky::releaseInjectedTouch();
@@ -88,8 +82,7 @@ TEST_F(InputFixture, LosingFocusMidDragCancelsTheTouch)
     EXPECT_TRUE(sky::injectTouch(InjectedTouch::Down, 1, 1)) << "a new press works after the cancel";
 }
 
-TEST_F(InputFixture, ReplayEventsArriveBeforeTheirFrameAndAnswerTheExitDialog)
-{
+TEST_F(InputFixture, ReplayEventsArriveBeforeTheirFrameAndAnswerTheExitDialog) {
     int exits = 0, cancels = 0;
     HostBridge::registerNative("gameExit", [&] { ++exits; });
     HostBridge::registerNative("CancleGameExit", [&] { ++cancels; });
@@ -97,11 +90,12 @@ TEST_F(InputFixture, ReplayEventsArriveBeforeTheirFrameAndAnswerTheExitDialog)
     sky::setAutoplayHook([&](int frame) { autoplayFrames.push_back(frame); });
     sky::setAutoplayEnabled(true);
 
-    auto replay = sky::parseReplay("0 down 10 20\n"
-                                   "1 dialog confirm   # nothing open yet: ignored\n"
-                                   "2 up 10 20\n"
-                                   "3 dialog cancel\n"
-                                   "4 dialog confirm\n");
+    auto replay = sky::parseReplay(
+        "0 down 10 20\n"
+        "1 dialog confirm   # nothing open yet: ignored\n"
+        "2 up 10 20\n"
+        "3 dialog cancel\n"
+        "4 dialog confirm\n");
     ASSERT_TRUE(replay.ok());
     sky::RunOptions options;
     options.frames = 5;
@@ -125,8 +119,7 @@ TEST_F(InputFixture, ReplayEventsArriveBeforeTheirFrameAndAnswerTheExitDialog)
     EXPECT_TRUE(driver.errors().empty());
 }
 
-TEST_F(InputFixture, AnUnansweredDialogLeavesTheGamePausedAndAMissingNativeIsReported)
-{
+TEST_F(InputFixture, AnUnansweredDialogLeavesTheGamePausedAndAMissingNativeIsReported) {
     sky::RunOptions options;
     sky::FrameDriver driver(options, {});
     driver.dialog().install();
@@ -143,8 +136,7 @@ TEST_F(InputFixture, AnUnansweredDialogLeavesTheGamePausedAndAMissingNativeIsRep
     EXPECT_FALSE(driver.dialog().isPending());
 }
 
-TEST_F(InputFixture, ScreenshotsWithoutPixelsOrPastTheEndAreErrors)
-{
+TEST_F(InputFixture, ScreenshotsWithoutPixelsOrPastTheEndAreErrors) {
     sky::RunOptions options;
     options.screenshots = {{0, tempDir() + "/a.png"}, {9, tempDir() + "/late.png"}};
     sky::FrameDriver driver(options, {});
@@ -162,8 +154,7 @@ TEST_F(InputFixture, ScreenshotsWithoutPixelsOrPastTheEndAreErrors)
     EXPECT_EQ(renderer.counts().frames, 1);
 }
 
-TEST_F(InputFixture, AStoppedFrameLoopDrawsNothing)
-{
+TEST_F(InputFixture, AStoppedFrameLoopDrawsNothing) {
     sky::RunOptions options;
     sky::FrameDriver driver(options, {});
     sky::NullRenderer renderer;
@@ -182,8 +173,7 @@ TEST_F(InputFixture, AStoppedFrameLoopDrawsNothing)
 
 namespace {
 
-TEST_F(InputFixture, AFrameWithAnEngineAssertionReportsIt)
-{
+TEST_F(InputFixture, AFrameWithAnEngineAssertionReportsIt) {
     sky::RunOptions options;
     sky::FrameDriver driver(options, {});
     runningScene()->scheduleOnce([](float) { SKY_ASSERT(false, "boss->isVisible()"); }, 0.0f, "fail");
@@ -200,23 +190,20 @@ namespace {
 struct CountingGame {
     int frame = 0;
     int driftFrom = 1 << 30;
-    void install()
-    {
+    void install() {
         sky::StateDump::setGameProvider([this](rapidjson::Value& game, sky::JsonAllocator& alloc) {
             game.SetObject();
             game.AddMember("wave", frame / 25 + (frame >= driftFrom ? 1 : 0), alloc);
         });
         sky::StateDump::setDrawCounter([this] { return uint64_t(frame / 7); });
     }
-    ~CountingGame()
-    {
+    ~CountingGame() {
         sky::StateDump::setGameProvider(nullptr);
         sky::StateDump::setDrawCounter(nullptr);
     }
 };
 
-std::vector<std::string> runFrames(sky::FrameDriver& driver, CountingGame& game)
-{
+std::vector<std::string> runFrames(sky::FrameDriver& driver, CountingGame& game) {
     while (!driver.finished()) {
         game.frame = driver.frame();
         driver.beforeFrame();
@@ -228,8 +215,7 @@ std::vector<std::string> runFrames(sky::FrameDriver& driver, CountingGame& game)
 
 }  // namespace
 
-TEST_F(InputFixture, ARecordingHoldsCheckpointsAndItsReplayNamesTheFirstThatDiffers)
-{
+TEST_F(InputFixture, ARecordingHoldsCheckpointsAndItsReplayNamesTheFirstThatDiffers) {
     const std::string path = tempDir() + "/recorded.txt";
     sky::RunOptions options;
     options.frames = 200;

@@ -10,8 +10,7 @@ struct HostBridgeTest : ::testing::Test {
     void TearDown() override { HostBridge::reset(); }
 };
 
-TEST_F(HostBridgeTest, CallsReportWhetherTheOtherSideHasTheMethod)
-{
+TEST_F(HostBridgeTest, CallsReportWhetherTheOtherSideHasTheMethod) {
     EXPECT_FALSE(HostBridge::callStaticVoid("showExit"));
     EXPECT_FALSE(HostBridge::callNative("gameExit"));
 
@@ -29,8 +28,7 @@ TEST_F(HostBridgeTest, CallsReportWhetherTheOtherSideHasTheMethod)
     EXPECT_FALSE(HostBridge::callStaticVoid("showExit"));
 }
 
-TEST_F(HostBridgeTest, AMethodMayCallAcrossAndReRegisterWhileRunning)
-{
+TEST_F(HostBridgeTest, AMethodMayCallAcrossAndReRegisterWhileRunning) {
     int cancelled = 0;
     HostBridge::registerNative("CancleGameExit", [&] { ++cancelled; });
     HostBridge::registerStatic("showExit", [&] {

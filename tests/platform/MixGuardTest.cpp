@@ -12,24 +12,20 @@
 
 namespace {
 
-std::vector<float> sine(float amplitude, std::size_t frames)
-{
+std::vector<float> sine(float amplitude, std::size_t frames) {
     std::vector<float> s(2 * frames);
     for (std::size_t i = 0; i < frames; ++i)
         s[2 * i] = s[2 * i + 1] = amplitude * std::sin(0.07f * static_cast<float>(i));
     return s;
 }
 
-float peakOf(const std::vector<float>& s, std::size_t from = 0)
-{
+float peakOf(const std::vector<float>& s, std::size_t from = 0) {
     float p = 0.0f;
-    for (std::size_t i = from; i < s.size(); ++i)
-        p = std::max(p, std::fabs(s[i]));
+    for (std::size_t i = from; i < s.size(); ++i) p = std::max(p, std::fabs(s[i]));
     return p;
 }
 
-TEST(SoftLimiter, AMixUnderTheCeilingPassesUntouched)
-{
+TEST(SoftLimiter, AMixUnderTheCeilingPassesUntouched) {
     sky::SoftLimiter limiter;
     std::vector<float> mix = sine(0.85f, 44100);
     const std::vector<float> dry = mix;
@@ -37,8 +33,7 @@ TEST(SoftLimiter, AMixUnderTheCeilingPassesUntouched)
     EXPECT_EQ(mix, dry);
 }
 
-TEST(SoftLimiter, APeakIsHeldAtTheCeilingAndTheGainComesBackToOne)
-{
+TEST(SoftLimiter, APeakIsHeldAtTheCeilingAndTheGainComesBackToOne) {
     sky::SoftLimiter limiter(0.891f, 0.08f, 44100);
     std::vector<float> burst = sine(3.0f, 4410);  // 100 ms far past full scale
     const std::size_t acted = limiter.process(burst.data(), 4410);
@@ -53,18 +48,17 @@ TEST(SoftLimiter, APeakIsHeldAtTheCeilingAndTheGainComesBackToOne)
     EXPECT_EQ(quiet, dry);
 }
 
-TEST(SoftLimiter, BrokenSamplesBecomeSilence)
-{
+TEST(SoftLimiter, BrokenSamplesBecomeSilence) {
     sky::SoftLimiter limiter;
-    std::vector<float> mix{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 0.5f, 0.5f};
+    std::vector<float> mix{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           0.5f, 0.5f};
     limiter.process(mix.data(), 2);
     EXPECT_EQ(mix[0], 0.0f);
     EXPECT_EQ(mix[1], 0.0f);
     EXPECT_EQ(mix[2], 0.5f);
 }
 
-TEST(EffectVoices, PastTheLimitTheOldestCopyStopsAndCopiesStartedTogetherMerge)
-{
+TEST(EffectVoices, PastTheLimitTheOldestCopyStopsAndCopiesStartedTogetherMerge) {
     const int hit = 0, boom = 1;
     const void* a = &hit;
     const void* b = &boom;
@@ -87,7 +81,9 @@ TEST(EffectVoices, PastTheLimitTheOldestCopyStopsAndCopiesStartedTogetherMerge)
         for (const auto& [channel, time] : c.started)
             voices.started(channel, a, static_cast<std::uint64_t>(time));
         voices.started(7, b, static_cast<std::uint64_t>(c.now));  // another effect never counts
-        auto playing = [&](int ch) { return std::find(c.silent.begin(), c.silent.end(), ch) == c.silent.end(); };
+        auto playing = [&](int ch) {
+            return std::find(c.silent.begin(), c.silent.end(), ch) == c.silent.end();
+        };
         EXPECT_EQ(voices.channelToStop(a, static_cast<std::uint64_t>(c.now), playing), c.expected) << c.what;
     }
 }

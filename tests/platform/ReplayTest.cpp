@@ -13,19 +13,20 @@ namespace {
 using sky::ReplayEvent;
 using Type = sky::ReplayEvent::Type;
 
-TEST(Replay, ParsesEveryEventKindAndSkipsCommentsAndBlankLines)
-{
-    auto r = sky::parseReplay("# a drag\n"
-                              "\n"
-                              "3 down 320 480.5   # finger on the plane\n"
-                              "  4 move -10 1e3\n"
-                              "5 up 0 0\r\n"
-                              "6 key back\n"
-                              "7\tdialog cancel\n"
-                              "9 dialog confirm");
+TEST(Replay, ParsesEveryEventKindAndSkipsCommentsAndBlankLines) {
+    auto r = sky::parseReplay(
+        "# a drag\n"
+        "\n"
+        "3 down 320 480.5   # finger on the plane\n"
+        "  4 move -10 1e3\n"
+        "5 up 0 0\r\n"
+        "6 key back\n"
+        "7\tdialog cancel\n"
+        "9 dialog confirm");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.events.size(), 6u);
-    const Type types[] = {Type::Down, Type::Move, Type::Up, Type::KeyBack, Type::DialogCancel, Type::DialogConfirm};
+    const Type types[] = {Type::Down,    Type::Move,         Type::Up,
+                          Type::KeyBack, Type::DialogCancel, Type::DialogConfirm};
     const int frames[] = {3, 4, 5, 6, 7, 9};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(r.events[i].type, types[i]) << i;
@@ -37,12 +38,11 @@ TEST(Replay, ParsesEveryEventKindAndSkipsCommentsAndBlankLines)
     EXPECT_EQ(r.events[0].line, 3);
 }
 
-TEST(Replay, BadLinesAreReportedWithTheirLineNumber)
-{
+TEST(Replay, BadLinesAreReportedWithTheirLineNumber) {
     const char* bad[] = {
-        "x down 1 2",         "-1 down 1 2",      "3",                  "3 tap 1 2",       "3 down 1",
-        "3 down 1 2 3",       "3 down one 2",     "3 move 1 inf",       "3 key home",      "3 key",
-        "3 dialog maybe",     "3 dialog",         "2.5 down 1 2",       "99999999999 up 1 2",
+        "x down 1 2",   "-1 down 1 2",        "3",          "3 tap 1 2", "3 down 1",       "3 down 1 2 3",
+        "3 down one 2", "3 move 1 inf",       "3 key home", "3 key",     "3 dialog maybe", "3 dialog",
+        "2.5 down 1 2", "99999999999 up 1 2",
     };
     for (const char* line : bad) {
         auto r = sky::parseReplay(std::string("1 down 0 0\n# ok\n") + line + "\n");
@@ -52,8 +52,7 @@ TEST(Replay, BadLinesAreReportedWithTheirLineNumber)
     }
 }
 
-TEST(Replay, EventsAreOrderedByFrameAndHandedOutFrameByFrame)
-{
+TEST(Replay, EventsAreOrderedByFrameAndHandedOutFrameByFrame) {
     auto r = sky::parseReplay("5 up 1 1\n2 down 1 1\n5 move 2 2\n2 move 3 3\n");
     ASSERT_TRUE(r.ok());
     sky::ReplayCursor cursor(r.events);
@@ -68,23 +67,34 @@ TEST(Replay, EventsAreOrderedByFrameAndHandedOutFrameByFrame)
     EXPECT_TRUE(cursor.finished());
 }
 
-TEST(Replay, WrittenLinesReadBackExactly)
-{
-    auto path = std::filesystem::temp_directory_path() / ("sky_replay_" + std::to_string(::getpid()) + ".txt");
+TEST(Replay, WrittenLinesReadBackExactly) {
+    auto path =
+        std::filesystem::temp_directory_path() / ("sky_replay_" + std::to_string(::getpid()) + ".txt");
     using K = sky::KeyCode;
-    std::vector<ReplayEvent> written = {
-        {0, Type::Down, 123.456789f, 0.1f}, {1, Type::Move, -0.0f, 959.99994f}, {1, Type::Up, 640, 960},
-        {8, Type::KeyBack}, {9, Type::DialogConfirm}, {9, Type::DialogCancel},
-        {10, Type::KeyDown, 0, 0, K::Left}, {11, Type::KeyUp, 0, 0, 'p'}, {11, Type::KeyDown, 0, 0, '3'},
-        {12, Type::KeyDown, 0, 0, K::Enter}, {12, Type::KeyUp, 0, 0, K::Space}, {13, Type::KeyDown, 0, 0, K::PadA},
-        {13, Type::KeyUp, 0, 0, K::PadStart}, {13, Type::KeyDown, 0, 0, K::PadLeft}, {14, Type::PadStick, -0.37f, 1},
-        {15, Type::Background}, {20, Type::Foreground}, {20, Type::AutoPause}, {21, Type::Resize, 512, 768}};
+    std::vector<ReplayEvent> written = {{0, Type::Down, 123.456789f, 0.1f},
+                                        {1, Type::Move, -0.0f, 959.99994f},
+                                        {1, Type::Up, 640, 960},
+                                        {8, Type::KeyBack},
+                                        {9, Type::DialogConfirm},
+                                        {9, Type::DialogCancel},
+                                        {10, Type::KeyDown, 0, 0, K::Left},
+                                        {11, Type::KeyUp, 0, 0, 'p'},
+                                        {11, Type::KeyDown, 0, 0, '3'},
+                                        {12, Type::KeyDown, 0, 0, K::Enter},
+                                        {12, Type::KeyUp, 0, 0, K::Space},
+                                        {13, Type::KeyDown, 0, 0, K::PadA},
+                                        {13, Type::KeyUp, 0, 0, K::PadStart},
+                                        {13, Type::KeyDown, 0, 0, K::PadLeft},
+                                        {14, Type::PadStick, -0.37f, 1},
+                                        {15, Type::Background},
+                                        {20, Type::Foreground},
+                                        {20, Type::AutoPause},
+                                        {21, Type::Resize, 512, 768}};
     const sky::ReplayCheck check{59, 0xfedcba9876543210ull, 1234567};
     {
         sky::ReplayWriter writer;
         ASSERT_TRUE(writer.open(path.string(), 4000000000u, "battle"));
-        for (const auto& e : written)
-            writer.write(e);
+        for (const auto& e : written) writer.write(e);
         writer.write(ReplayEvent{16, Type::KeyDown, 0, 0, K::Tab});  // no use to the game: not written
         writer.write(check);
     }
@@ -111,8 +121,7 @@ TEST(Replay, WrittenLinesReadBackExactly)
     EXPECT_FALSE(none.open("/nonexistent-dir/x.txt"));
 }
 
-TEST(Replay, RecordedLinesNeedTheirVersionAndAreCheckedLikeTheRest)
-{
+TEST(Replay, RecordedLinesNeedTheirVersionAndAreCheckedLikeTheRest) {
     struct Case {
         const char* text;
         const char* reason;  // in the error; empty: parses

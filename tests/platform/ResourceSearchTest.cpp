@@ -14,10 +14,10 @@ namespace fs = std::filesystem;
 // build/Resources), and a bare copied folder.
 class ResourceSearchTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         root_ = fs::temp_directory_path() / ("skyrend-search-" + std::to_string(::getpid()));
-        for (const char* dir : {"usr/games", "usr/share/games/skyrend", "build/bin", "build/Resources", "copy"})
+        for (const char* dir :
+             {"usr/games", "usr/share/games/skyrend", "build/bin", "build/Resources", "copy"})
             fs::create_directories(root_ / dir);
     }
     void TearDown() override { fs::remove_all(root_); }
@@ -26,8 +26,7 @@ protected:
     fs::path root_;
 };
 
-TEST_F(ResourceSearchTest, OptionThenInstalledDataThenOnlyItsOwnBuildTree)
-{
+TEST_F(ResourceSearchTest, OptionThenInstalledDataThenOnlyItsOwnBuildTree) {
     const BuildTree build{at("build/bin"), at("build/Resources")};
     struct Case {
         const char* name;

@@ -6,12 +6,18 @@ namespace {
 
 using sky::parseRunOptions;
 
-TEST(RunOptions, ParsesEveryOptionInBothSpellings)
-{
-    auto r = parseRunOptions({"--headless", "--scene", "demo", "--seconds=5", "--seed", "42", "--profile-dir", "/p",
-                              "--resources=/r", "--replay", "in.txt", "--screenshot", "120:shot.png",
-                              "--screenshot=0:a:b.png", "--dump-state", "s.json", "--autoplay", "--audio",
-                              "--window", "800x600", "--ready-fd", "3"});
+TEST(RunOptions, ParsesEveryOptionInBothSpellings) {
+    auto r = parseRunOptions({"--headless",     "--scene",
+                              "demo",           "--seconds=5",
+                              "--seed",         "42",
+                              "--profile-dir",  "/p",
+                              "--resources=/r", "--replay",
+                              "in.txt",         "--screenshot",
+                              "120:shot.png",   "--screenshot=0:a:b.png",
+                              "--dump-state",   "s.json",
+                              "--autoplay",     "--audio",
+                              "--window",       "800x600",
+                              "--ready-fd",     "3"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.realAudio);
@@ -32,8 +38,7 @@ TEST(RunOptions, ParsesEveryOptionInBothSpellings)
     EXPECT_EQ(o.readyFd, 3);
 }
 
-TEST(RunOptions, DefaultsAndHelp)
-{
+TEST(RunOptions, DefaultsAndHelp) {
     auto none = parseRunOptions(std::vector<std::string>{});
     ASSERT_TRUE(none.ok());
     EXPECT_FALSE(none.options.headless);
@@ -44,14 +49,13 @@ TEST(RunOptions, DefaultsAndHelp)
     ASSERT_TRUE(help.ok()) << "help wins over a bad combination";
     EXPECT_TRUE(help.options.help);
     std::string text = sky::runOptionsHelp("skyrend");
-    for (const char* opt : {"--headless", "--no-render", "--scene", "--frames", "--seconds", "--seed", "--profile-dir",
-                            "--resources", "--replay", "--record", "--screenshot", "--dump-state", "--autoplay",
-                            "--window", "--audio", "--ready-fd"})
+    for (const char* opt : {"--headless", "--no-render", "--scene", "--frames", "--seconds", "--seed",
+                            "--profile-dir", "--resources", "--replay", "--record", "--screenshot",
+                            "--dump-state", "--autoplay", "--window", "--audio", "--ready-fd"})
         EXPECT_NE(text.find(opt), std::string::npos) << opt;
 }
 
-TEST(RunOptions, RejectsBadInputWithTheReason)
-{
+TEST(RunOptions, RejectsBadInputWithTheReason) {
     struct Case {
         std::vector<std::string> args;
         const char* mention;

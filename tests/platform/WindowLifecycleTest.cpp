@@ -16,34 +16,34 @@ const Event restore = [](WindowLifecycle& w) { return w.restored(); };
 const Event blur = [](WindowLifecycle& w) { return w.focusLost(); };
 const Event focus = [](WindowLifecycle& w) { return w.focusGained(); };
 
-TEST(WindowLifecycle, HooksRunOncePerRealChange)
-{
+TEST(WindowLifecycle, HooksRunOncePerRealChange) {
     struct Case {
         const char* name;
         std::vector<Event> events;
         std::vector<Change> expected;
     };
     const Case cases[] = {
-        {"minimise then restore, each with its focus event", {blur, minimize, restore, focus},
+        {"minimise then restore, each with its focus event",
+         {blur, minimize, restore, focus},
          {Change::EnterBackground, Change::None, Change::None, Change::EnterForeground}},
-        {"focus comes back while still minimised", {minimize, blur, focus, restore},
+        {"focus comes back while still minimised",
+         {minimize, blur, focus, restore},
          {Change::EnterBackground, Change::None, Change::None, Change::EnterForeground}},
-        {"another window takes focus", {blur, blur, focus, focus},
+        {"another window takes focus",
+         {blur, blur, focus, focus},
          {Change::EnterBackground, Change::None, Change::EnterForeground, Change::None}},
         {"focus at start changes nothing", {focus, restore}, {Change::None, Change::None}},
     };
     for (const auto& c : cases) {
         WindowLifecycle w;
         std::vector<Change> got;
-        for (const auto& e : c.events)
-            got.push_back(e(w));
+        for (const auto& e : c.events) got.push_back(e(w));
         EXPECT_EQ(got, c.expected) << c.name;
         EXPECT_FALSE(w.inBackground()) << c.name;
     }
 }
 
-TEST(WindowLifecycle, SystemBackgroundAndWindowEventsAgree)
-{
+TEST(WindowLifecycle, SystemBackgroundAndWindowEventsAgree) {
     WindowLifecycle w;
     EXPECT_EQ(w.systemBackground(true), Change::EnterBackground);
     EXPECT_EQ(w.minimized(), Change::None);

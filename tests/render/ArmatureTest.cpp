@@ -112,9 +112,12 @@ TEST_F(ArmatureTest, UnknownNamesAndBrokenExportsAreReportedAndSurvived) {
         {"wrong-format", R"({"format": "other", "movements": []})"},
         {"no-movements", R"({"format": "skyrend-armature", "movements": []})"},
         {"no-frames", R"({"format": "skyrend-armature", "movements": [{"name": "m", "frames": []}]})"},
-        {"zero-duration", R"({"format": "skyrend-armature", "movements": [{"name": "m", "frames": [{"image": "x.png", "duration": 0}]}]})"},
-        {"no-image", R"({"format": "skyrend-armature", "movements": [{"name": "m", "frames": [{"duration": 0.1}]}]})"},
-        {"text-scale", R"({"format": "skyrend-armature", "movements": [{"name": "m", "frames": [{"image": "x.png", "duration": 0.1, "scale": "big"}]}]})"},
+        {"zero-duration",
+         R"({"format": "skyrend-armature", "movements": [{"name": "m", "frames": [{"image": "x.png", "duration": 0}]}]})"},
+        {"no-image",
+         R"({"format": "skyrend-armature", "movements": [{"name": "m", "frames": [{"duration": 0.1}]}]})"},
+        {"text-scale",
+         R"({"format": "skyrend-armature", "movements": [{"name": "m", "frames": [{"image": "x.png", "duration": 0.1, "scale": "big"}]}]})"},
     };
     for (const auto& b : broken) {
         SCOPED_TRACE(b.name);

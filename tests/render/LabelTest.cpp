@@ -118,7 +118,8 @@ TEST_F(LabelTest, DigitAtlasDrawsMappedSignsAndSkipsCharactersOutsideTheMap) {
         const char* text;
         int glyphs;
         int missingLogged;
-    } cases[] = {{"0", 1, 0}, {"123", 3, 0}, {"-5", 2, 0}, {"-", 1, 0}, {"", 0, 0}, {"9a+9", 2, 1}, {"<", 0, 1}};
+    } cases[] = {{"0", 1, 0}, {"123", 3, 0},  {"-5", 2, 0}, {"-", 1, 0},
+                 {"", 0, 0},  {"9a+9", 2, 1}, {"<", 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         errors_.clear();

@@ -21,7 +21,9 @@ public:
         return item;
     }
 
-    void touch(TouchPhase phase, Vec2 p) { Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 1, p); }
+    void touch(TouchPhase phase, Vec2 p) {
+        Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, 1, p);
+    }
     void tap(Vec2 p) {
         touch(TouchPhase::Began, p);
         touch(TouchPhase::Ended, p);
@@ -96,7 +98,10 @@ TEST_F(MenuTest, TheMenuTakesTouchesBeforeTheNodesBeneathIt) {
     Node* under = Node::create();
     scene->addChild(under, 0);
     auto* l = EventListenerTouchOneByOne::create();
-    l->onTouchBegan = [&below](Touch*, Event*) { ++below; return true; };
+    l->onTouchBegan = [&below](Touch*, Event*) {
+        ++below;
+        return true;
+    };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, under);
     addItem(scene, Vec2(320, 480), &fired);
     tap({320, 480});

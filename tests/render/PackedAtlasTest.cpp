@@ -17,7 +17,8 @@ Image original() {
     for (int y = kCy; y < kCy + kCh; ++y)
         for (int x = kCx; x < kCx + kCw; ++x) {
             uint8_t* p = img.pixel(x, y);
-            p[0] = uint8_t(40 + x * 9), p[1] = uint8_t(30 + y * 17), p[2] = uint8_t((x * 7 + y * 13) % 256), p[3] = 255;
+            p[0] = uint8_t(40 + x * 9), p[1] = uint8_t(30 + y * 17), p[2] = uint8_t((x * 7 + y * 13) % 256),
+            p[3] = 255;
         }
     return img;
 }
@@ -37,13 +38,20 @@ Image packedTexture() {
 std::string plist(const std::string& frame, int format) {
     std::string meta = "<key>textureFileName</key><string>sheet.png</string>";
     if (format >= 0) meta += "<key>format</key><integer>" + std::to_string(format) + "</integer>";
-    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict><key>pic.png</key><dict>" +
+    return "<?xml version=\"1.0\"?><plist "
+           "version=\"1.0\"><dict><key>frames</key><dict><key>pic.png</key><dict>" +
            frame + "</dict></dict><key>metadata</key><dict>" + meta + "</dict></dict></plist>";
 }
 
-std::string str(const char* key, const std::string& v) { return "<key>" + std::string(key) + "</key><string>" + v + "</string>"; }
-std::string num(const char* key, const std::string& v) { return "<key>" + std::string(key) + "</key><real>" + v + "</real>"; }
-std::string flag(const char* key, bool v) { return "<key>" + std::string(key) + "</key>" + (v ? "<true/>" : "<false/>"); }
+std::string str(const char* key, const std::string& v) {
+    return "<key>" + std::string(key) + "</key><string>" + v + "</string>";
+}
+std::string num(const char* key, const std::string& v) {
+    return "<key>" + std::string(key) + "</key><real>" + v + "</real>";
+}
+std::string flag(const char* key, bool v) {
+    return "<key>" + std::string(key) + "</key>" + (v ? "<true/>" : "<false/>");
+}
 
 // Offset of the trimmed centre from the original's centre (y up): (-1.5, 0.5).
 const std::string kOffset = "{-1.5,0.5}", kSource = "{24,16}", kColorRect = "{{3,2},{15,11}}";
@@ -57,15 +65,22 @@ std::vector<Case> cases() {
     return {
         {"format 0", plist(num("x", "1") + num("y", "1") + num("width", "15") + num("height", "11") +
                                num("offsetX", "-1.5") + num("offsetY", "0.5") + num("originalWidth", "24") +
-                               num("originalHeight", "-16"), 0)},
-        {"format 1", plist(str("frame", "{{1,1},{15,11}}") + str("offset", kOffset) + str("sourceSize", kSource), 1)},
-        {"format 2 rotated", plist(str("frame", "{{20,1},{15,11}}") + str("offset", kOffset) + flag("rotated", true) +
-                                       str("sourceColorRect", kColorRect) + str("sourceSize", kSource), 2)},
-        {"format 2 colour rect only", plist(str("frame", "{{1,1},{15,11}}") + flag("rotated", false) +
-                                                str("sourceColorRect", kColorRect) + str("sourceSize", kSource), 2)},
+                               num("originalHeight", "-16"),
+                           0)},
+        {"format 1",
+         plist(str("frame", "{{1,1},{15,11}}") + str("offset", kOffset) + str("sourceSize", kSource), 1)},
+        {"format 2 rotated",
+         plist(str("frame", "{{20,1},{15,11}}") + str("offset", kOffset) + flag("rotated", true) +
+                   str("sourceColorRect", kColorRect) + str("sourceSize", kSource),
+               2)},
+        {"format 2 colour rect only",
+         plist(str("frame", "{{1,1},{15,11}}") + flag("rotated", false) + str("sourceColorRect", kColorRect) +
+                   str("sourceSize", kSource),
+               2)},
         {"format 3 rotated", plist(str("textureRect", "{{20,1},{15,11}}") + str("spriteOffset", kOffset) +
                                        flag("textureRotated", true) + str("spriteSize", "{15,11}") +
-                                       str("spriteSourceSize", kSource) + "<key>aliases</key><array/>", 3)},
+                                       str("spriteSourceSize", kSource) + "<key>aliases</key><array/>",
+                                   3)},
     };
 }
 
@@ -78,8 +93,10 @@ TEST_F(RenderTest, PackedFramesDrawLikeTheirUnpackedPicture) {
         float scale;
         bool flipX, flipY;
     };
-    const Pose poses[] = {{"plain", 0, 1, false, false}, {"flipped x", 0, 1, true, false},
-                          {"flipped y", 0, 1, false, true}, {"turned and doubled", 90, 2, false, false},
+    const Pose poses[] = {{"plain", 0, 1, false, false},
+                          {"flipped x", 0, 1, true, false},
+                          {"flipped y", 0, 1, false, true},
+                          {"turned and doubled", 90, 2, false, false},
                           {"tilted", 30, 1, true, false}};
     int n = 0;
     for (const Case& c : cases()) {
@@ -94,7 +111,8 @@ TEST_F(RenderTest, PackedFramesDrawLikeTheirUnpackedPicture) {
             SCOPED_TRACE(p.name);
             Image want, got;
             for (int packed = 0; packed < 2; ++packed) {
-                Sprite* s = packed ? Sprite::createWithSpriteFrameName("pic.png") : Sprite::create("ui/whole.png");
+                Sprite* s =
+                    packed ? Sprite::createWithSpriteFrameName("pic.png") : Sprite::create("ui/whole.png");
                 s->setPosition(101, 203);
                 s->setRotation(p.rotation);
                 s->setScale(p.scale);
@@ -110,8 +128,10 @@ TEST_F(RenderTest, PackedFramesDrawLikeTheirUnpackedPicture) {
                     differing += std::memcmp(got.pixel(x, y), want.pixel(x, y), 4) != 0;
             // Turned or scaled copies of a smaller source round their edges differently; a frame
             // one pixel off would differ over its whole area.
-            if (p.rotation != 0) EXPECT_LE(differing, 160);
-            else EXPECT_EQ(differing, 0);
+            if (p.rotation != 0)
+                EXPECT_LE(differing, 160);
+            else
+                EXPECT_EQ(differing, 0);
         }
     }
     EXPECT_EQ(errors_.size(), 0u);
@@ -128,8 +148,8 @@ TEST_F(RenderTest, AtlasRectanglesThatCannotBeDrawnAreRejected) {
         {"not a number", str("frame", "{{0,0},{nan,8}}"), false, "unreadable"},
         {"infinite", str("frame", "{{0,0},{8,1e39}}"), false, "unreadable"},
         {"infinite offset", str("frame", "{{0,0},{8,8}}") + str("offset", "{inf,0}"), false, "unreadable"},
-        {"format 0 not a number", num("x", "0") + num("y", "0") + num("width", "nan") + num("height", "8"), false,
-         "unreadable"},
+        {"format 0 not a number", num("x", "0") + num("y", "0") + num("width", "nan") + num("height", "8"),
+         false, "unreadable"},
         {"unknown format", str("frame", "{{0,0},{8,8}}") + "</dict><key>x</key><dict>", false, "unreadable"},
         {"past the right edge", str("frame", "{{36,0},{8,8}}"), true, "outside"},
         {"rotated past the bottom", str("frame", "{{0,30},{12,8}}") + flag("rotated", true), true, "outside"},
@@ -148,13 +168,15 @@ TEST_F(RenderTest, AtlasRectanglesThatCannotBeDrawnAreRejected) {
     }
 
     // A frame at x 5000 with a NaN width, found by fuzzing: one line, and its sprite still draws.
-    std::ifstream in(std::string(SKYREND_SOURCE_DIR) + "/tests/render/inputs/plist_nan_width_outside_texture.plist");
+    std::ifstream in(std::string(SKYREND_SOURCE_DIR) +
+                     "/tests/render/inputs/plist_nan_width_outside_texture.plist");
     std::stringstream text;
     text << in.rdbuf();
     ASSERT_FALSE(text.str().empty());
     errors_.clear();
     SpriteFrameCache::destroyInstance();
-    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(writeFile("ui/nan.plist", text.str())));
+    EXPECT_FALSE(
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(writeFile("ui/nan.plist", text.str())));
     EXPECT_EQ(errorsMentioning("atlas unreadable: ui/nan.plist"), 1);
     Sprite* s = Sprite::createWithSpriteFrameName("b_chongxinkaishi01.png");
     s->setPosition(320, 480);

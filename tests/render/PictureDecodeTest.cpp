@@ -44,7 +44,8 @@ protected:
         writeSolidPng(rel, w, h, kBlue);
         std::vector<unsigned char> png = bytesOf((root_ / rel).string());
         for (size_t i = 41; i < png.size(); ++i) png[i] = static_cast<unsigned char>(i * 7);
-        std::ofstream(root_ / rel, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        std::ofstream(root_ / rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), png.size());
         return rel;
     }
 
@@ -59,7 +60,8 @@ protected:
 TEST_F(PictureDecodeTest, HeadersGiveTheSizeOrNothing) {
     writeSolidPng("p.png", 37, 5, kBlue);
     const std::vector<unsigned char> png = bytesOf((root_ / "p.png").string());
-    const std::vector<unsigned char> shipped = bytesOf(std::string(SKYREND_TEST_RESOURCES) + "/UI/loading01.jpg");
+    const std::vector<unsigned char> shipped =
+        bytesOf(std::string(SKYREND_TEST_RESOURCES) + "/UI/loading01.jpg");
     ASSERT_FALSE(shipped.empty());
     Image decoded;
     ASSERT_TRUE(decoded.decode(shipped));
@@ -85,7 +87,8 @@ TEST_F(PictureDecodeTest, HeadersGiveTheSizeOrNothing) {
         {"png claiming 16 M pixels a side", hugePng, true, 0x01000025, 5},
         {"png claiming more than an int a side", tooWide, false, 0, 0},
         {"jpeg with a zero height", jpegHeader(300, 0, 4), false, 0, 0},
-        {"jpeg reaching its data without a frame", bytes({0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 2, 3, 4, 5, 6}), false, 0, 0},
+        {"jpeg reaching its data without a frame",
+         bytes({0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 2, 3, 4, 5, 6}), false, 0, 0},
         {"jpeg segment without its marker", bytes({0xFF, 0xD8, 0x12, 0x34, 0x00, 0x08}), false, 0, 0},
         {"text", bytes({'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}), false, 0, 0},
         {"nothing", {}, false, 0, 0},
@@ -145,7 +148,8 @@ TEST_F(PictureDecodeTest, ABrokenBodyShowsTheCheckerAtItsSizeWithOneLine) {
     part->setPosition(300, 300);
     Image cutFrame = drawFrame(part);
     for (float x : {301.f, 308.f, 315.f})
-        for (float y : {301.f, 306.f, 311.f}) EXPECT_TRUE(sameColour(at(cutFrame, x, y), kMagenta)) << x << "," << y;
+        for (float y : {301.f, 306.f, 311.f})
+            EXPECT_TRUE(sameColour(at(cutFrame, x, y), kMagenta)) << x << "," << y;
 }
 
 // Files that once hung a worker, or asked for gigabytes: each ends in one line and the checker.
@@ -164,8 +168,8 @@ TEST_F(PictureDecodeTest, HostilePicturesGiveOneLineAndTheChecker) {
     std::vector<Texture2D*> textures;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string name = "r" + std::to_string(i) + ".png";
-        std::filesystem::copy_file(std::string(SKYREND_SOURCE_DIR) + "/fuzz/regressions/picture/" + cases[i].file,
-                                   root_ / name);
+        std::filesystem::copy_file(
+            std::string(SKYREND_SOURCE_DIR) + "/fuzz/regressions/picture/" + cases[i].file, root_ / name);
         textures.push_back(cache->addImage(name));
     }
     cache->finishDecoding();
@@ -208,7 +212,8 @@ TEST_F(PictureDecodeTest, DecoderWarningsAreFewLinesForManyPictures) {
     std::vector<unsigned char> png = bytesOf((root_ / "w.png").string());
     const std::vector<unsigned char> text = bytes({0, 0, 0, 3, 't', 'E', 'X', 't', 'a', 0, 'b', 1, 2, 3, 4});
     png.insert(png.begin() + 33, text.begin(), text.end());  // after IHDR, with a wrong CRC
-    std::ofstream(root_ / "bg.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ofstream(root_ / "bg.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
     Texture2D* background = TextureCache::getInstance()->addImage("bg.png");
     TextureCache::getInstance()->finishDecoding();
     EXPECT_FALSE(background->isPlaceholder());

@@ -15,12 +15,9 @@ TEST_F(RenderTest, BarFractionsFollowMidpointRateAndClampedPercentage) {
         float percent;
         Rect expected;
     } cases[] = {
-        {{0, 0.5f}, {1, 0}, 30, {0, 0, 0.3f, 1}},
-        {{1, 0.5f}, {1, 0}, 30, {0.7f, 0, 0.3f, 1}},
-        {{0.5f, 0.5f}, {1, 0}, 50, {0.25f, 0, 0.5f, 1}},
-        {{0.5f, 0}, {0, 1}, 40, {0, 0, 1, 0.4f}},
-        {{0, 0.5f}, {1, 0}, 150, {0, 0, 1, 1}},
-        {{0, 0.5f}, {1, 0}, -5, {0, 0, 0, 1}},
+        {{0, 0.5f}, {1, 0}, 30, {0, 0, 0.3f, 1}},        {{1, 0.5f}, {1, 0}, 30, {0.7f, 0, 0.3f, 1}},
+        {{0.5f, 0.5f}, {1, 0}, 50, {0.25f, 0, 0.5f, 1}}, {{0.5f, 0}, {0, 1}, 40, {0, 0, 1, 0.4f}},
+        {{0, 0.5f}, {1, 0}, 150, {0, 0, 1, 1}},          {{0, 0.5f}, {1, 0}, -5, {0, 0, 0, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.percent);
@@ -105,7 +102,8 @@ TEST_F(RenderTest, ClippingWithANonRectangularStencilUsesItsShape) {
     Image img = drawFrame(clip);
     EXPECT_TRUE(sameColour(at(img, 320, 480), kBlack));
     EXPECT_TRUE(sameColour(at(img, 320 + 60, 480 + 60), kBlack));  // inside the disc
-    EXPECT_TRUE(sameColour(at(img, 320 + 85, 480 + 85), Color4B(0, 0, 255, 255)));  // in the bounding box, outside the disc
+    EXPECT_TRUE(sameColour(at(img, 320 + 85, 480 + 85),
+                           Color4B(0, 0, 255, 255)));  // in the bounding box, outside the disc
     EXPECT_TRUE(sameColour(at(img, 20, 20), Color4B(0, 0, 255, 255)));
 }
 

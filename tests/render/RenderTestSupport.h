@@ -65,7 +65,9 @@ public:
         return rel;
     }
 
-    std::string writeSolidPng(const std::string& rel, int w, int h, Color4B c) { return writePng(rel, solidImage(w, h, c)); }
+    std::string writeSolidPng(const std::string& rel, int w, int h, Color4B c) {
+        return writePng(rel, solidImage(w, h, c));
+    }
 
     /// Draws `node` (as the root, world = its own transform) into a 640 x 960 offscreen frame.
     Image drawFrame(Node* node, bool culling = false) {

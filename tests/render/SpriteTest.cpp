@@ -25,8 +25,9 @@ void writeTwoColourAtlas(RenderTest& t, const std::string& plist) {
     for (int y = 0; y < 32; ++y)
         for (int x = 32; x < 64; ++x) img.pixel(x, y)[0] = 0, img.pixel(x, y)[1] = 255;
     t.writePng("ui/pair.png", img);
-    t.writeFile(plist, atlasXml(frameXml("red.png", "{{0,0},{32,32}}") + frameXml("green.png", "{{32,0},{32,32}}"),
-                                "pair.png"));
+    t.writeFile(plist,
+                atlasXml(frameXml("red.png", "{{0,0},{32,32}}") + frameXml("green.png", "{{32,0},{32,32}}"),
+                         "pair.png"));
 }
 
 TEST_F(RenderTest, TextureCacheLoadsEachFileOnceAndKeysOnTheResolvedPath) {
@@ -56,7 +57,9 @@ TEST_F(RenderTest, RelativeAndAbsoluteResourceRootsBothGiveThePicture) {
         Texture2D* t = TextureCache::getInstance()->addImage("ui/red.png");
         EXPECT_FALSE(t->isPlaceholder());
         ASSERT_TRUE(t->image().hasPixels());
-        EXPECT_TRUE(sameColour(Color4B(t->image().pixel(0, 0)[0], t->image().pixel(0, 0)[1], t->image().pixel(0, 0)[2], 255), kRed));
+        EXPECT_TRUE(sameColour(
+            Color4B(t->image().pixel(0, 0)[0], t->image().pixel(0, 0)[1], t->image().pixel(0, 0)[2], 255),
+            kRed));
     }
     std::filesystem::current_path(started);
     EXPECT_EQ(errorsMentioning("red.png"), 0);
@@ -181,7 +184,8 @@ TEST_F(RenderTest, MalformedAtlasesAddNothing) {
         {"no-frames", "<plist version=\"1.0\"><dict><key>metadata</key><dict/></dict></plist>"},
         {"bad-rect", atlasXml(frameXml("a.png", "{{0,0},{8}}"), "t.png")},
         {"negative-size", atlasXml(frameXml("a.png", "{{0,0},{-8,8}}"), "t.png")},
-        {"no-frame-key", atlasXml("<key>a.png</key><dict><key>offset</key><string>{0,0}</string></dict>", "t.png")},
+        {"no-frame-key",
+         atlasXml("<key>a.png</key><dict><key>offset</key><string>{0,0}</string></dict>", "t.png")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,8 +283,8 @@ TEST_F(RenderTest, BackFaceCullingHidesSpritesTurnedAway) {
         bool culling;
         bool visible;
     } cases[] = {
-        {{0, 0, 0}, true, true},     {{0, 150, 0}, true, false}, {{0, 150, 0}, false, true},
-        {{150, 0, 0}, true, false},  {{0, 30, 0}, true, true},
+        {{0, 0, 0}, true, true},    {{0, 150, 0}, true, false}, {{0, 150, 0}, false, true},
+        {{150, 0, 0}, true, false}, {{0, 30, 0}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rotation.x << "," << c.rotation.y << " culling " << c.culling);

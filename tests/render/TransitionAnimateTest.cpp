@@ -39,7 +39,7 @@ TEST_F(RenderTest, ZoomFlipDrawsInPerspectiveAndEndsOnTheNewScene) {
     ASSERT_NE(dynamic_cast<TransitionZoomFlip*>(d->getRunningScene()), nullptr);
     Image quarter = drawFrame(d->getRunningScene(), true);
     EXPECT_TRUE(sameColour(at(quarter, 320, 480), Color4B(255, 0, 0, 255)));
-    EXPECT_TRUE(sameColour(at(quarter, 20, 480), Color4B(0, 0, 0, 255)));   // shrunk and turned
+    EXPECT_TRUE(sameColour(at(quarter, 20, 480), Color4B(0, 0, 0, 255)));  // shrunk and turned
     EXPECT_TRUE(sameColour(at(quarter, 320, 20), Color4B(0, 0, 0, 255)));
 
     for (int i = 0; i < 80; ++i) d->mainLoop(1.f / 60);
@@ -50,7 +50,8 @@ TEST_F(RenderTest, ZoomFlipDrawsInPerspectiveAndEndsOnTheNewScene) {
 }
 
 TEST_F(RenderTest, AnimateShowsEachFrameAndRestoresTheOriginalWhenAsked) {
-    for (int i = 0; i < 3; ++i) writeSolidPng("f" + std::to_string(i) + ".png", 10 + i, 10, Color4B(255, 255, 255, 255));
+    for (int i = 0; i < 3; ++i)
+        writeSolidPng("f" + std::to_string(i) + ".png", 10 + i, 10, Color4B(255, 255, 255, 255));
     writeSolidPng("still.png", 50, 50, Color4B(255, 255, 255, 255));
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
@@ -67,7 +68,8 @@ TEST_F(RenderTest, AnimateShowsEachFrameAndRestoresTheOriginalWhenAsked) {
         std::vector<float> widths;
         for (int i = 0; i < 24; ++i) {
             Director::getInstance()->mainLoop(1.f / 60);
-            if (widths.empty() || widths.back() != s->getContentSize().width) widths.push_back(s->getContentSize().width);
+            if (widths.empty() || widths.back() != s->getContentSize().width)
+                widths.push_back(s->getContentSize().width);
         }
         std::vector<float> expected = {10, 11, 12};
         if (restore) expected.push_back(50);

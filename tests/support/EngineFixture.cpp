@@ -124,9 +124,15 @@ void EngineFixture::step(int frames, float dt) {
 
 void EngineFixture::stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.f + 0.5f)); }
 
-void EngineFixture::touchDown(Vec2 p, int id) { director()->getEventDispatcher()->dispatchTouch(TouchPhase::Began, id, p); }
-void EngineFixture::touchMove(Vec2 p, int id) { director()->getEventDispatcher()->dispatchTouch(TouchPhase::Moved, id, p); }
-void EngineFixture::touchUp(Vec2 p, int id) { director()->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, id, p); }
+void EngineFixture::touchDown(Vec2 p, int id) {
+    director()->getEventDispatcher()->dispatchTouch(TouchPhase::Began, id, p);
+}
+void EngineFixture::touchMove(Vec2 p, int id) {
+    director()->getEventDispatcher()->dispatchTouch(TouchPhase::Moved, id, p);
+}
+void EngineFixture::touchUp(Vec2 p, int id) {
+    director()->getEventDispatcher()->dispatchTouch(TouchPhase::Ended, id, p);
+}
 void EngineFixture::touchCancel(Vec2 p, int id) {
     director()->getEventDispatcher()->dispatchTouch(TouchPhase::Cancelled, id, p);
 }

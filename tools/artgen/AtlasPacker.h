@@ -6,14 +6,14 @@
 namespace artgen {
 
 struct PackedRect {
-  std::string name;
-  int x = 0, y = 0, w = 0, h = 0;
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
 };
 
 struct PackResult {
-  int width = 0;
-  int height = 0;
-  std::vector<PackedRect> rects;  // in the input order
+    int width = 0;
+    int height = 0;
+    std::vector<PackedRect> rects;  // in the input order
 };
 
 /// Packs boxes (name, w, h) into the narrowest of 512/1024/2048 wide sheets that keeps

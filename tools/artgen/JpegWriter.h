@@ -8,6 +8,7 @@
 namespace artgen {
 
 /// Encodes rows of 0x00RRGGBB pixels (cairo's RGB24 layout, `stride` bytes per row).
-std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* pixels, int width, int height, int stride, int quality);
+std::vector<std::uint8_t> encodeJpeg(const std::uint8_t* pixels, int width, int height, int stride,
+                                     int quality);
 
 }  // namespace artgen

@@ -43,8 +43,7 @@ public:
     std::map<std::string, int> effects, music;
 
     void preloadMusic(const std::string& f, const std::string& p) override { out_->preloadMusic(f, p); }
-    void playMusic(const std::string& f, const std::string& p, bool loop) override
-    {
+    void playMusic(const std::string& f, const std::string& p, bool loop) override {
         ++music[f];
         out_->playMusic(f, p, loop);
     }
@@ -54,8 +53,7 @@ public:
     void setMusicVolume(float v) override { out_->setMusicVolume(v); }
     bool musicStillPlaying() const override { return out_->musicStillPlaying(); }
     void preloadEffect(const std::string& f, const std::string& p) override { out_->preloadEffect(f, p); }
-    void playEffect(const sky::EffectPlay& e) override
-    {
+    void playEffect(const sky::EffectPlay& e) override {
         ++effects[e.file];
         out_->playEffect(e);
     }
@@ -71,8 +69,7 @@ struct Battle {
     int battles = 0, bossKills = 0, sprintFrames = 0;
     bool bossAlive = false;
 
-    void start()
-    {
+    void start() {
         VexData* data = VexData::GetInstance();
         // Something to spend: the bot reaches for a nuke or a sprint when it is cornered.
         data->m_HeDanCount = std::max(data->m_HeDanCount, 3);
@@ -86,20 +83,17 @@ struct Battle {
         ++battles;
     }
 
-    void frame()
-    {
+    void frame() {
         sky::Director* director = sky::Director::getInstance();
         if (const sky::AutoplayHook& hook = sky::getAutoplayHook())
             hook(static_cast<int>(director->getTotalFrames()));
         director->mainLoop(1.0f / 60.0f);
         VexData* data = VexData::GetInstance();
         const bool alive = data->m_Boss && data->m_Boss->alive();
-        if (bossAlive && !alive && data->m_GameState == GameState_Fight)
-            ++bossKills;
+        if (bossAlive && !alive && data->m_GameState == GameState_Fight) ++bossKills;
         bossAlive = alive;
         sprintFrames += data->m_IsChongCi ? 1 : 0;
-        if (data->m_GameState == GameState_Over)
-            start();
+        if (data->m_GameState == GameState_Over) start();
     }
 };
 
@@ -107,14 +101,11 @@ class Recorder final : public sky::MixTap {
 public:
     explicit Recorder(long frames) : wanted_(frames) { out_.reserve(static_cast<std::size_t>(frames) * 2); }
 
-    void mixed(const float* before, const float* after, int frames, int limitedFrames) override
-    {
-        if (finished_)
-            return;
+    void mixed(const float* before, const float* after, int frames, int limitedFrames) override {
+        if (finished_) return;
         for (int i = 0; i < frames && produced_ < wanted_; ++i, ++produced_) {
             if (produced_ % kFrameSamples == 0) {
-                if (produced_ == 0)
-                    battle.start();
+                if (produced_ == 0) battle.start();
                 battle.frame();
             }
             for (int c = 0; c < 2; ++c) {
@@ -135,8 +126,7 @@ public:
         }
     }
 
-    void wait()
-    {
+    void wait() {
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [&] { return finished_; });
     }
@@ -159,8 +149,7 @@ private:
     bool finished_ = false;
 };
 
-bool writeFloatWav(const std::string& path, const std::vector<float>& samples)
-{
+bool writeFloatWav(const std::string& path, const std::vector<float>& samples) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -176,17 +165,19 @@ double dbfs(double v) { return v > 0 ? 20.0 * std::log10(v) : -INFINITY; }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     double seconds = 180.0;
     long seed = 21;
     std::string outPath = "mix.wav";
     for (int i = 1; i < argc; i += 2) {
         const std::string key = argv[i];
         const bool valued = i + 1 < argc;
-        if (valued && key == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (valued && key == "--seed") seed = std::atol(argv[i + 1]);
-        else if (valued && key == "--out") outPath = argv[i + 1];
+        if (valued && key == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+        else if (valued && key == "--seed")
+            seed = std::atol(argv[i + 1]);
+        else if (valued && key == "--out")
+            outPath = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: mixcheck [--seconds S] [--seed N] [--out FILE.wav]\n");
             return 2;
@@ -245,10 +236,11 @@ int main(int argc, char** argv)
     };
     std::printf("file: %s, 32-bit float stereo, %d Hz, %.1f s (after the limiter)\n", outPath.c_str(), kRate,
                 static_cast<double>(frames) / kRate);
-    std::printf("stepping: one 1/60 s frame per %d mixed frames, from the mixer's callback (%d frames a buffer)\n",
-                kFrameSamples, recorder.bufferFrames);
-    std::printf("battle: seed %ld, %d battle(s), boss kills %d, nukes %d, sprint %.1f s, boss music %d\n", seed,
-                recorder.battle.battles, recorder.battle.bossKills, count(seen->effects, "boom2.mp3"),
+    std::printf(
+        "stepping: one 1/60 s frame per %d mixed frames, from the mixer's callback (%d frames a buffer)\n",
+        kFrameSamples, recorder.bufferFrames);
+    std::printf("battle: seed %ld, %d battle(s), boss kills %d, nukes %d, sprint %.1f s, boss music %d\n",
+                seed, recorder.battle.battles, recorder.battle.bossKills, count(seen->effects, "boom2.mp3"),
                 recorder.battle.sprintFrames / 60.0, count(seen->music, "Orbital Colossus_0.mp3"));
     std::printf("before the limiter: peak %.2f dBFS, clipped samples %ld of %zu\n", dbfs(recorder.peak),
                 recorder.clipped, out.size());
@@ -257,8 +249,10 @@ int main(int argc, char** argv)
         for (long s : recorder.loudSeconds) std::printf(" %ld", s);
         std::printf("\n");
     }
-    std::printf("limiter acted: %.4f %% of the time\n", 100.0 * recorder.limited / std::max<std::size_t>(frames, 1));
-    std::printf("after the limiter: peak %.2f dBFS, integrated loudness %.1f LUFS\n", dbfs(outPeak), loudness);
+    std::printf("limiter acted: %.4f %% of the time\n",
+                100.0 * recorder.limited / std::max<std::size_t>(frames, 1));
+    std::printf("after the limiter: peak %.2f dBFS, integrated loudness %.1f LUFS\n", dbfs(outPeak),
+                loudness);
     const double limitedShare = static_cast<double>(recorder.limited) / std::max<std::size_t>(frames, 1);
     const bool met = recorder.clipped == 0 && dbfs(recorder.peak) <= -1.0 && limitedShare < 0.001;
     std::printf("targets (0 clipped, peak <= -1 dBFS before the limiter, limiter < 0.1 %%): %s\n",

@@ -10,8 +10,8 @@
 namespace sfxgen {
 
 struct Line {
-  int number = 0;
-  std::vector<std::string> words;
+    int number = 0;
+    std::vector<std::string> words;
 };
 
 std::vector<Line> splitLines(std::string_view text);

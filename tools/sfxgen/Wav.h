@@ -7,10 +7,10 @@ namespace sfxgen {
 
 /// Interleaved float samples in -1..1 at a fixed rate.
 struct Pcm {
-  int rate = 44100;
-  int channels = 1;
-  std::vector<float> samples;
-  std::size_t frames() const { return channels ? samples.size() / channels : 0; }
+    int rate = 44100;
+    int channels = 1;
+    std::vector<float> samples;
+    std::size_t frames() const { return channels ? samples.size() / channels : 0; }
 };
 
 /// Writes 16-bit PCM WAV through a temporary file and a rename, so a failed

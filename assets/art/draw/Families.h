@@ -15,15 +15,15 @@ void addEffects(artgen::Catalog& c);
 void addBackgrounds(artgen::Catalog& c);
 
 inline void addAll(artgen::Catalog& c) {
-  addPlayer(c);
-  addEnemies(c);
-  addBullets(c);
-  addPickups(c);
-  addScreens(c);
-  addButtons(c);
-  addHud(c);
-  addEffects(c);
-  addBackgrounds(c);
+    addPlayer(c);
+    addEnemies(c);
+    addBullets(c);
+    addPickups(c);
+    addScreens(c);
+    addButtons(c);
+    addHud(c);
+    addEffects(c);
+    addBackgrounds(c);
 }
 
 }  // namespace art

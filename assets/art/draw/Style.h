@@ -11,7 +11,7 @@
 namespace art {
 
 struct Rgb {
-  double r = 0, g = 0, b = 0, a = 1;
+    double r = 0, g = 0, b = 0, a = 1;
 };
 
 Rgb hex(std::uint32_t rgb, double alpha = 1.0);
@@ -52,13 +52,13 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb c);
 void fadeEdges(cairo_t* cr, double w, double h, double margin);
 
 struct TextStyle {
-  double size = 32;
-  Rgb fill = ink::white;
-  Rgb fill2 = ink::white;  // bottom of the vertical gradient
-  Rgb outline = ink::outline;
-  double outlineWidth = 4;
-  bool bold = true;
-  bool display = false;  // the display face (titles and big buttons) instead of the sans
+    double size = 32;
+    Rgb fill = ink::white;
+    Rgb fill2 = ink::white;  // bottom of the vertical gradient
+    Rgb outline = ink::outline;
+    double outlineWidth = 4;
+    bool bold = true;
+    bool display = false;  // the display face (titles and big buttons) instead of the sans
 };
 /// Centred text; shrinks to fit maxWidth when given.
 void text(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle style, double maxWidth = 0);
@@ -74,18 +74,18 @@ TextStyle titleStyle(double size);
 
 /// Deterministic generator for scattered details (fixed seeds keep the tree reproducible).
 class Rng {
- public:
-  explicit Rng(std::uint32_t seed) : s_(seed * 2654435761u + 1) {}
-  std::uint32_t next() {
-    s_ ^= s_ << 13;
-    s_ ^= s_ >> 17;
-    s_ ^= s_ << 5;
-    return s_;
-  }
-  double uniform(double a, double b) { return a + (b - a) * (next() % 100000) / 100000.0; }
+public:
+    explicit Rng(std::uint32_t seed) : s_(seed * 2654435761u + 1) {}
+    std::uint32_t next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return s_;
+    }
+    double uniform(double a, double b) { return a + (b - a) * (next() % 100000) / 100000.0; }
 
- private:
-  std::uint32_t s_;
+private:
+    std::uint32_t s_;
 };
 
 }  // namespace art

@@ -19,8 +19,8 @@ std::vector<std::string> saturationWarnings(std::string_view fileName, std::stri
 
 /// Number of "%" conversions in a printf format, and whether each is "%d".
 struct FormatInfo {
-  int conversions = 0;
-  int intConversions = 0;
+    int conversions = 0;
+    int intConversions = 0;
 };
 FormatInfo scanFormat(std::string_view format);
 

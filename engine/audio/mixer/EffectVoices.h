@@ -16,34 +16,29 @@ class EffectVoices {
 public:
     /// `together` is in the same unit as the times given to the calls (mixed frames).
     EffectVoices(int channels, int perEffect, std::uint64_t together)
-        : perEffect_(perEffect), together_(together), sound_(channels, nullptr), started_(channels, 0), order_(channels, 0)
-    {
-    }
+        : perEffect_(perEffect),
+          together_(together),
+          sound_(channels, nullptr),
+          started_(channels, 0),
+          order_(channels, 0) {}
 
     /// The channel to stop before `sound` starts at `now`, or -1 to take a free one.
     /// `playing(channel)` tells whether a channel still sounds.
-    int channelToStop(const void* sound, std::uint64_t now, const std::function<bool(int)>& playing) const
-    {
+    int channelToStop(const void* sound, std::uint64_t now, const std::function<bool(int)>& playing) const {
         int copies = 0, oldest = -1, youngest = -1;
         for (int ch = 0; ch < static_cast<int>(sound_.size()); ++ch) {
-            if (sound_[ch] != sound || !playing(ch))
-                continue;
+            if (sound_[ch] != sound || !playing(ch)) continue;
             ++copies;
-            if (oldest < 0 || order_[ch] < order_[oldest])
-                oldest = ch;
-            if (youngest < 0 || order_[ch] > order_[youngest])
-                youngest = ch;
+            if (oldest < 0 || order_[ch] < order_[oldest]) oldest = ch;
+            if (youngest < 0 || order_[ch] > order_[youngest]) youngest = ch;
         }
-        if (youngest >= 0 && now - started_[youngest] < together_)
-            return youngest;
+        if (youngest >= 0 && now - started_[youngest] < together_) return youngest;
         return copies >= perEffect_ ? oldest : -1;
     }
 
     /// Notes that `channel` now plays `sound`, from `now`.
-    void started(int channel, const void* sound, std::uint64_t now)
-    {
-        if (channel < 0 || channel >= static_cast<int>(sound_.size()))
-            return;
+    void started(int channel, const void* sound, std::uint64_t now) {
+        if (channel < 0 || channel >= static_cast<int>(sound_.size())) return;
         sound_[channel] = sound;
         started_[channel] = now;
         order_[channel] = ++serial_;

@@ -9,16 +9,14 @@
 namespace sky {
 namespace {
 
-MixerLog& sink()
-{
+MixerLog& sink() {
     static MixerLog log = nullptr;
     return log;
 }
 
 }  // namespace
 
-void audioLog(const char* fmt, ...)
-{
+void audioLog(const char* fmt, ...) {
     char text[1024];
     va_list args;
     va_start(args, fmt);
@@ -32,9 +30,8 @@ void audioLog(const char* fmt, ...)
 
 }  // namespace sky
 
-extern "C" __attribute__((visibility("default"))) sky::AudioBackend* skyrend_open_mixer(sky::MixerLog log,
-                                                                                      const sky::MixerSettings* settings)
-{
+extern "C" __attribute__((visibility("default"))) sky::AudioBackend* skyrend_open_mixer(
+    sky::MixerLog log, const sky::MixerSettings* settings) {
     sky::sink() = log;
     return sky::SdlAudioBackend::open(settings ? *settings : sky::MixerSettings{}).release();
 }

@@ -31,7 +31,9 @@ struct ChunkDeleter {
     void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
 };
 
-int mixVolume(float v) { return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME); }
+int mixVolume(float v) {
+    return std::clamp(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
 
 }  // namespace
 
@@ -50,22 +52,19 @@ struct SdlAudioBackend::Output {
 
     Output(int rate, MixTap* t) : limiter(0.891f, 0.08f, rate), tap(t) {}
 
-    static void postMix(void* self, Uint8* stream, int bytes)
-    {
+    static void postMix(void* self, Uint8* stream, int bytes) {
         auto* out = static_cast<Output*>(self);
         auto* samples = reinterpret_cast<float*>(stream);
         const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
         out->clock += frames;
-        if (out->tap)
-            out->before.assign(samples, samples + 2 * frames);
+        if (out->tap) out->before.assign(samples, samples + 2 * frames);
         const std::size_t limited = out->limiter.process(samples, frames);
         if (out->tap)
             out->tap->mixed(out->before.data(), samples, static_cast<int>(frames), static_cast<int>(limited));
     }
 };
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const MixerSettings& settings)
-{
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const MixerSettings& settings) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         audioLog("no audio: %s; the game runs silent", SDL_GetError());
         return nullptr;
@@ -89,7 +88,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const MixerSettings& sett
         backend->output_ = std::make_unique<Output>(rate, settings.tap);
         Mix_SetPostMix(&Output::postMix, backend->output_.get());
     } else {
-        audioLog("the mixer runs without its limiter: the device took format %#x with %d channels", format, channels);
+        audioLog("the mixer runs without its limiter: the device took format %#x with %d channels", format,
+                 channels);
     }
     Mix_VolumeMusic(mixVolume(kMusicGain));
     return backend;
@@ -97,8 +97,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const MixerSettings& sett
 
 SdlAudioBackend::SdlAudioBackend() : handles_(std::make_unique<Handles>()), channelGain_(kChannels, 1.0f) {}
 
-SdlAudioBackend::~SdlAudioBackend()
-{
+SdlAudioBackend::~SdlAudioBackend() {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -108,10 +107,8 @@ SdlAudioBackend::~SdlAudioBackend()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void* SdlAudioBackend::music(const std::string& file, const std::string& path)
-{
-    if (path.empty() || failed_.count(path))
-        return nullptr;
+void* SdlAudioBackend::music(const std::string& file, const std::string& path) {
+    if (path.empty() || failed_.count(path)) return nullptr;
     auto& slot = handles_->music[path];
     if (!slot) {
         slot.reset(Mix_LoadMUS(path.c_str()));
@@ -125,10 +122,8 @@ void* SdlAudioBackend::music(const std::string& file, const std::string& path)
     return slot.get();
 }
 
-void* SdlAudioBackend::chunk(const std::string& file, const std::string& path)
-{
-    if (path.empty() || failed_.count(path))
-        return nullptr;
+void* SdlAudioBackend::chunk(const std::string& file, const std::string& path) {
+    if (path.empty() || failed_.count(path)) return nullptr;
     auto& slot = handles_->chunks[path];
     if (!slot) {
         slot.reset(Mix_LoadWAV(path.c_str()));
@@ -144,8 +139,7 @@ void* SdlAudioBackend::chunk(const std::string& file, const std::string& path)
 
 void SdlAudioBackend::preloadMusic(const std::string& file, const std::string& path) { music(file, path); }
 
-void SdlAudioBackend::playMusic(const std::string& file, const std::string& path, bool loop)
-{
+void SdlAudioBackend::playMusic(const std::string& file, const std::string& path, bool loop) {
     Mix_HaltMusic();
     if (auto* m = static_cast<Mix_Music*>(music(file, path)); m && Mix_PlayMusic(m, loop ? -1 : 1) != 0)
         audioLog("cannot play music \"%s\": %s", file.c_str(), Mix_GetError());
@@ -159,19 +153,15 @@ bool SdlAudioBackend::musicStillPlaying() const { return Mix_PlayingMusic() != 0
 
 void SdlAudioBackend::preloadEffect(const std::string& file, const std::string& path) { chunk(file, path); }
 
-void SdlAudioBackend::playEffect(const EffectPlay& effect)
-{
-    if (!effect.audible())
-        return;
+void SdlAudioBackend::playEffect(const EffectPlay& effect) {
+    if (!effect.audible()) return;
     auto* c = static_cast<Mix_Chunk*>(chunk(effect.file, effect.path));
-    if (!c)
-        return;
+    if (!c) return;
     // Without the float output there is no mix clock; the wall clock is close enough there.
     const std::uint64_t now = output_ ? output_->clock.load() : std::uint64_t{SDL_GetTicks()} * 44100 / 1000;
     const int stop = handles_->voices.channelToStop(c, now, [](int ch) { return Mix_Playing(ch) != 0; });
     int channel = Mix_PlayChannel(stop, c, effect.loop ? -1 : 0);
-    if (channel < 0)
-        return;  // every channel busy: dropping one effect is better than cutting another off
+    if (channel < 0) return;  // every channel busy: dropping one effect is better than cutting another off
     handles_->voices.started(channel, c, now);
     channelGain_[channel] = effect.gain;
     Mix_Volume(channel, mixVolume(effectsVolume_ * effect.gain * kEffectsGain));
@@ -183,8 +173,7 @@ void SdlAudioBackend::playEffect(const EffectPlay& effect)
 void SdlAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
 void SdlAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
 
-void SdlAudioBackend::setEffectsVolume(float volume)
-{
+void SdlAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
     for (int ch = 0; ch < kChannels; ++ch)
         Mix_Volume(ch, mixVolume(volume * channelGain_[ch] * kEffectsGain));

@@ -32,8 +32,8 @@ public:
         // Blended text is 32-bit ARGB, never a palette: one conversion straight into the image.
         Image img(s->w, s->h);
         SDL_LockSurface(s);
-        const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
-                                          img.data(), s->w * 4) == 0;
+        const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, img.data(), s->w * 4) == 0;
         SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
         return ok ? img : Image();

@@ -10,12 +10,12 @@ class PictureCodec final : public ImageCodec {
 public:
     bool decode(const unsigned char* bytes, size_t size, Image& out, DecodeNotes& notes) override {
         switch (Image::formatOf(bytes, size)) {
-        case PictureFormat::Png:
-            return decodePng(bytes, size, out, notes);
-        case PictureFormat::Jpeg:
-            return decodeJpeg(bytes, size, out, notes);
-        case PictureFormat::None:
-            break;
+            case PictureFormat::Png:
+                return decodePng(bytes, size, out, notes);
+            case PictureFormat::Jpeg:
+                return decodeJpeg(bytes, size, out, notes);
+            case PictureFormat::None:
+                break;
         }
         notes.error = "neither PNG nor JPEG";
         return false;
@@ -29,7 +29,8 @@ public:
 }  // namespace
 }  // namespace sky
 
-extern "C" __attribute__((visibility("default"))) sky::ImageCodec* skyrend_open_image_codec(std::string& warning) {
+extern "C" __attribute__((visibility("default"))) sky::ImageCodec* skyrend_open_image_codec(
+    std::string& warning) {
     // Never destroyed: a worker may still be decoding while the process exits.
     static auto* codec = new sky::PictureCodec();
     return codec;
