@@ -45,15 +45,15 @@ void AudioEngine::destroyInstance() {
     instance() = nullptr;
 }
 
-AudioEngine::AudioEngine() : backend_(std::make_unique<NullAudioBackend>()) {}
+AudioEngine::AudioEngine() : _backend(std::make_unique<NullAudioBackend>()) {}
 
 void AudioEngine::useBackend(std::unique_ptr<AudioBackend> backend) {
-    backend_ = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-    recorder_ = dynamic_cast<RecordingAudioBackend*>(backend_.get());
-    backend_->setMusicVolume(musicVolume_);
-    backend_->setEffectsVolume(effectsVolume_);
-    if (recorder_) recorder_->clear();
-    music_ = MusicState::Stopped;
+    _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+    _recorder = dynamic_cast<RecordingAudioBackend*>(_backend.get());
+    _backend->setMusicVolume(_musicVolume);
+    _backend->setEffectsVolume(_effectsVolume);
+    if (_recorder) _recorder->clear();
+    _music = MusicState::Stopped;
 }
 
 bool AudioEngine::useSdlBackend() {
@@ -71,54 +71,54 @@ void AudioEngine::useRecordingBackend() { useBackend(std::make_unique<RecordingA
 
 const std::vector<AudioRequest>& AudioEngine::requests() const {
     static const std::vector<AudioRequest> none;
-    return recorder_ ? recorder_->requests() : none;
+    return _recorder ? _recorder->requests() : none;
 }
 
 void AudioEngine::clearRequests() {
-    if (recorder_) recorder_->clear();
+    if (_recorder) _recorder->clear();
 }
 
 std::string AudioEngine::resolve(const std::string& file) {
     std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
-    if (path.empty() && reportedMissing_.insert(file).second)
+    if (path.empty() && _reportedMissing.insert(file).second)
         audioLog("sound file \"%s\" not found; it stays silent", file.c_str());
     return path;
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
-    backend_->preloadMusic(file, resolve(file));
+    _backend->preloadMusic(file, resolve(file));
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    backend_->playMusic(file, resolve(file), loop);
-    music_ = MusicState::Playing;
+    _backend->playMusic(file, resolve(file), loop);
+    _music = MusicState::Playing;
 }
 
 void AudioEngine::stopBackgroundMusic() {
-    backend_->stopMusic();
-    music_ = MusicState::Stopped;
+    _backend->stopMusic();
+    _music = MusicState::Stopped;
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    backend_->pauseMusic();
-    if (music_ == MusicState::Playing) music_ = MusicState::Paused;
+    _backend->pauseMusic();
+    if (_music == MusicState::Playing) _music = MusicState::Paused;
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    backend_->resumeMusic();
-    if (music_ == MusicState::Paused) music_ = MusicState::Playing;
+    _backend->resumeMusic();
+    if (_music == MusicState::Paused) _music = MusicState::Playing;
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
-    return music_ == MusicState::Playing && backend_->musicStillPlaying();
+    return _music == MusicState::Playing && _backend->musicStillPlaying();
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    musicVolume_ = clampUnit(volume);
-    backend_->setMusicVolume(musicVolume_);
+    _musicVolume = clampUnit(volume);
+    _backend->setMusicVolume(_musicVolume);
 }
 
-void AudioEngine::preloadEffect(const std::string& file) { backend_->preloadEffect(file, resolve(file)); }
+void AudioEngine::preloadEffect(const std::string& file) { _backend->preloadEffect(file, resolve(file)); }
 
 void AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     EffectPlay e;
@@ -128,16 +128,16 @@ void AudioEngine::playEffect(const std::string& file, bool loop, float pitch, fl
     e.pitch = std::isfinite(pitch) && pitch > 0 ? pitch : 1.0f;
     e.pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
     e.gain = clampUnit(gain);
-    e.volume = effectsVolume_;
-    backend_->playEffect(e);
+    e.volume = _effectsVolume;
+    _backend->playEffect(e);
 }
 
-void AudioEngine::pauseAllEffects() { backend_->pauseAllEffects(); }
-void AudioEngine::resumeAllEffects() { backend_->resumeAllEffects(); }
+void AudioEngine::pauseAllEffects() { _backend->pauseAllEffects(); }
+void AudioEngine::resumeAllEffects() { _backend->resumeAllEffects(); }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    effectsVolume_ = clampUnit(volume);
-    backend_->setEffectsVolume(effectsVolume_);
+    _effectsVolume = clampUnit(volume);
+    _backend->setEffectsVolume(_effectsVolume);
 }
 
 }  // namespace sky

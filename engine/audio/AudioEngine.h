@@ -28,11 +28,11 @@ public:
     /// Every later request is listed in requests() (the list starts empty).
     void useRecordingBackend();
     void useBackend(std::unique_ptr<AudioBackend> backend);
-    bool isRecording() const { return recorder_ != nullptr; }
+    bool isRecording() const { return _recorder != nullptr; }
     /// The recent requests seen by the recording backend, in order; empty for other backends.
     const std::vector<AudioRequest>& requests() const;
     /// The recording backend in use, else null; its totals count what the window dropped too.
-    const RecordingAudioBackend* recorder() const { return recorder_; }
+    const RecordingAudioBackend* recorder() const { return _recorder; }
     void clearRequests();
 
     void preloadBackgroundMusic(const std::string& file);
@@ -44,7 +44,7 @@ public:
     bool isBackgroundMusicPlaying() const;
     /// Clamped to 0..1. The music keeps playing at volume 0.
     void setBackgroundMusicVolume(float volume);
-    float getBackgroundMusicVolume() const { return musicVolume_; }
+    float getBackgroundMusicVolume() const { return _musicVolume; }
 
     void preloadEffect(const std::string& file);
     /// `pan` -1 (left) .. 1 (right); `gain` 0..1 on top of the effects volume. SDL_mixer cannot
@@ -55,7 +55,7 @@ public:
     void resumeAllEffects();
     /// Clamped to 0..1; applies to effects already playing too.
     void setEffectsVolume(float volume);
-    float getEffectsVolume() const { return effectsVolume_; }
+    float getEffectsVolume() const { return _effectsVolume; }
 
 private:
     AudioEngine();
@@ -63,12 +63,12 @@ private:
 
     enum class MusicState { Stopped, Playing, Paused };
 
-    std::unique_ptr<AudioBackend> backend_;
-    RecordingAudioBackend* recorder_ = nullptr;
-    std::set<std::string> reportedMissing_;
-    float musicVolume_ = 1.0f;
-    float effectsVolume_ = 1.0f;
-    MusicState music_ = MusicState::Stopped;
+    std::unique_ptr<AudioBackend> _backend;
+    RecordingAudioBackend* _recorder = nullptr;
+    std::set<std::string> _reportedMissing;
+    float _musicVolume = 1.0f;
+    float _effectsVolume = 1.0f;
+    MusicState _music = MusicState::Stopped;
 };
 
 }  // namespace sky

@@ -32,33 +32,33 @@ const char* audioRequestKindName(AudioRequest::Kind kind) {
 }
 
 AudioRequest& RecordingAudioBackend::add(AudioRequest::Kind kind, const std::string& file) {
-    if (requests_.size() >= 2 * kWindow)
-        requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(kWindow));
-    ++total_;
-    ++totals_[{kind, file}];
+    if (_requests.size() >= 2 * kWindow)
+        _requests.erase(_requests.begin(), _requests.begin() + static_cast<std::ptrdiff_t>(kWindow));
+    ++_total;
+    ++_totals[{kind, file}];
     AudioRequest r;
     r.kind = kind;
     r.file = file;
-    requests_.push_back(std::move(r));
-    return requests_.back();
+    _requests.push_back(std::move(r));
+    return _requests.back();
 }
 
 std::uint64_t RecordingAudioBackend::total(AudioRequest::Kind kind) const {
     std::uint64_t n = 0;
-    for (const auto& [key, count] : totals_)
+    for (const auto& [key, count] : _totals)
         if (key.first == kind) n += count;
     return n;
 }
 
 std::uint64_t RecordingAudioBackend::total(AudioRequest::Kind kind, const std::string& file) const {
-    auto it = totals_.find({kind, file});
-    return it == totals_.end() ? 0 : it->second;
+    auto it = _totals.find({kind, file});
+    return it == _totals.end() ? 0 : it->second;
 }
 
 void RecordingAudioBackend::clear() {
-    requests_.clear();
-    totals_.clear();
-    total_ = 0;
+    _requests.clear();
+    _totals.clear();
+    _total = 0;
 }
 
 void RecordingAudioBackend::preloadMusic(const std::string& file, const std::string&) {
@@ -68,8 +68,8 @@ void RecordingAudioBackend::preloadMusic(const std::string& file, const std::str
 void RecordingAudioBackend::playMusic(const std::string& file, const std::string&, bool loop) {
     AudioRequest& r = add(AudioRequest::Kind::PlayMusic, file);
     r.loop = loop;
-    r.volume = musicVolume_;
-    r.audible = musicVolume_ > 0.0f;
+    r.volume = _musicVolume;
+    r.audible = _musicVolume > 0.0f;
 }
 
 void RecordingAudioBackend::stopMusic() { add(AudioRequest::Kind::StopMusic); }
@@ -77,7 +77,7 @@ void RecordingAudioBackend::pauseMusic() { add(AudioRequest::Kind::PauseMusic); 
 void RecordingAudioBackend::resumeMusic() { add(AudioRequest::Kind::ResumeMusic); }
 
 void RecordingAudioBackend::setMusicVolume(float volume) {
-    musicVolume_ = volume;
+    _musicVolume = volume;
     add(AudioRequest::Kind::MusicVolume).volume = volume;
 }
 

@@ -19,14 +19,14 @@ public:
     /// run) and never 2 * kWindow or more: the oldest kWindow go at once when it fills.
     static constexpr std::size_t kWindow = 4096;
 
-    const std::vector<AudioRequest>& requests() const { return requests_; }
+    const std::vector<AudioRequest>& requests() const { return _requests; }
     /// Every request since the start or the last clear(), also those the window dropped.
-    std::uint64_t total() const { return total_; }
+    std::uint64_t total() const { return _total; }
     std::uint64_t total(AudioRequest::Kind kind) const;
     std::uint64_t total(AudioRequest::Kind kind, const std::string& file) const;
     /// Per call name ("playEffect", ...) and file ("" for calls without one).
     const std::map<std::pair<AudioRequest::Kind, std::string>, std::uint64_t>& totals() const {
-        return totals_;
+        return _totals;
     }
     void clear();
 
@@ -45,10 +45,10 @@ public:
 private:
     AudioRequest& add(AudioRequest::Kind kind, const std::string& file = {});
 
-    std::vector<AudioRequest> requests_;
-    std::map<std::pair<AudioRequest::Kind, std::string>, std::uint64_t> totals_;
-    std::uint64_t total_ = 0;
-    float musicVolume_ = 1.0f;
+    std::vector<AudioRequest> _requests;
+    std::map<std::pair<AudioRequest::Kind, std::string>, std::uint64_t> _totals;
+    std::uint64_t _total = 0;
+    float _musicVolume = 1.0f;
 };
 
 }  // namespace sky

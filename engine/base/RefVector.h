@@ -30,12 +30,12 @@ public:
         const_iterator() = default;
         const_iterator(typename std::vector<T*>::const_iterator at,
                        typename std::vector<T*>::const_iterator end)
-            : at_(at), end_(end) {
+            : _at(at), _end(end) {
             skip();
         }
-        reference operator*() const { return *at_; }
+        reference operator*() const { return *_at; }
         const_iterator& operator++() {
-            ++at_;
+            ++_at;
             skip();
             return *this;
         }
@@ -44,29 +44,29 @@ public:
             ++*this;
             return old;
         }
-        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
-        bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
+        bool operator==(const const_iterator& o) const { return _at == o._at; }
+        bool operator!=(const const_iterator& o) const { return _at != o._at; }
 
     private:
         void skip() {
-            while (at_ != end_ && !*at_) ++at_;
+            while (_at != _end && !*_at) ++_at;
         }
-        typename std::vector<T*>::const_iterator at_, end_;
+        typename std::vector<T*>::const_iterator _at, _end;
     };
     using iterator = const_iterator;
 
     /// Keeps positions still while open (see the class comment). Walks nest.
     class Walk {
     public:
-        explicit Walk(RefVector& list) : list_(list) { ++list_._walks; }
+        explicit Walk(RefVector& list) : _list(list) { ++_list._walks; }
         ~Walk() {
-            if (--list_._walks == 0) list_.settle();
+            if (--_list._walks == 0) _list.settle();
         }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
 
     private:
-        RefVector& list_;
+        RefVector& _list;
     };
 
     RefVector() = default;

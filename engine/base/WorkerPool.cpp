@@ -8,27 +8,27 @@ namespace sky {
 
 WorkerPool::WorkerPool(unsigned threads) {
     threads = std::max(threads, 1u);
-    threads_.reserve(threads);
-    state_->running = threads;
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([state = state_] { run(state); });
+    _threads.reserve(threads);
+    _state->running = threads;
+    for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([state = _state] { run(state); });
 }
 
 WorkerPool::~WorkerPool() {
     std::deque<std::function<void()>> dropped;
     bool ended = false;
     {
-        std::unique_lock lock(state_->mutex);
-        state_->stopping = true;
-        dropped.swap(state_->queue);
-        state_->wake.notify_all();
-        ended = state_->ended.wait_for(lock, kStopWait, [this] { return state_->running == 0; });
+        std::unique_lock lock(_state->mutex);
+        _state->stopping = true;
+        dropped.swap(_state->queue);
+        _state->wake.notify_all();
+        ended = _state->ended.wait_for(lock, kStopWait, [this] { return _state->running == 0; });
     }
     if (ended) {
-        for (auto& t : threads_) t.join();
+        for (auto& t : _threads) t.join();
     } else {
         log(LogPriority::Error, "skyrend", "a worker is still busy after %lld ms; leaving it behind",
             static_cast<long long>(kStopWait.count()));
-        for (auto& t : threads_) t.detach();
+        for (auto& t : _threads) t.detach();
     }
     // `dropped` goes last, outside the lock: its tasks break their promises as they are freed.
 }
@@ -40,10 +40,10 @@ unsigned WorkerPool::spareThreads(unsigned cap) {
 
 void WorkerPool::enqueue(std::function<void()> job) {
     {
-        std::lock_guard lock(state_->mutex);
-        state_->queue.push_back(std::move(job));
+        std::lock_guard lock(_state->mutex);
+        _state->queue.push_back(std::move(job));
     }
-    state_->wake.notify_one();
+    _state->wake.notify_one();
 }
 
 void WorkerPool::run(const std::shared_ptr<State>& state) {

@@ -40,7 +40,7 @@ public:
         return result;
     }
 
-    unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
+    unsigned threadCount() const { return static_cast<unsigned>(_threads.size()); }
 
 private:
     // Shared with the threads, so one left running outlives the pool safely.
@@ -55,8 +55,8 @@ private:
     void enqueue(std::function<void()> job);
     static void run(const std::shared_ptr<State>& state);
 
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-    std::vector<std::thread> threads_;
+    std::shared_ptr<State> _state = std::make_shared<State>();
+    std::vector<std::thread> _threads;
 };
 
 }  // namespace sky

@@ -30,32 +30,32 @@ class DesktopHost;
 // The window as the director sees it; the host owns the SDL objects.
 class WindowView final : public View {
 public:
-    explicit WindowView(DesktopHost& host) : host_(host) {}
+    explicit WindowView(DesktopHost& host) : _host(host) {}
     Size getFrameSize() const override;
     void end() override { Director::getInstance()->end(); }
 
 private:
-    DesktopHost& host_;
+    DesktopHost& _host;
 };
 
 class DesktopHost final : public Host {
 public:
     bool open(const RunOptions& options, std::string& error) override {
-        options_ = &options;
+        _options = &options;
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("cannot open a window (no display?): ") + SDL_GetError() +
                     "; use --headless to run without one";
             return false;
         }
-        sdlStarted_ = true;
+        _sdlStarted = true;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-            padsStarted_ = true;
+            _padsStarted = true;
         else
             log(LogPriority::Info, "host", "no game pads (%s)", SDL_GetError());
-        replaying_ = !options.replay.empty();
-        settingsPath_ = desktopSettingsPath();
-        if (!settingsPath_.empty()) settings_ = loadDesktopSettings(settingsPath_);
+        _replaying = !options.replay.empty();
+        _settingsPath = desktopSettingsPath();
+        if (!_settingsPath.empty()) _settings = loadDesktopSettings(_settingsPath);
         setViewFactory([this](const ViewRequest& request) { return openWindow(request); });
         AudioEngine::getInstance()->useSdlBackend();
         return true;
@@ -64,7 +64,7 @@ public:
     void ensureView() override {
         if (!Director::getInstance()->getView())
             Director::getInstance()->setView(View::createWithRect("Skyrend", Rect(0, 0, 533, 800), 1.0f));
-        if (!window_)
+        if (!_window)
             if (View* view = openWindow(ViewRequest{"Skyrend", Rect(0, 0, 533, 800), 1.0f})) view->release();
     }
 
@@ -73,22 +73,22 @@ public:
         Uint64 frequency = SDL_GetPerformanceFrequency();
         Uint64 next = SDL_GetPerformanceCounter();
         driver.setResizeHandler([this](int w, int h) {
-            if (replaying_ && window_) SDL_SetWindowSize(window_, w, h);
+            if (_replaying && _window) SDL_SetWindowSize(_window, w, h);
         });
-        while (!driver.finished() && !quit_) {
+        while (!driver.finished() && !_quit) {
             pollEvents(driver);
-            if (quit_) break;
+            if (_quit) break;
             driver.beforeFrame();
             // A window shrunk to nothing draws nothing; the game goes on.
             bool visible = updateFrameSize();
-            director->setRenderer(visible && renderer_ ? renderer_.get() : nullptr);
+            director->setRenderer(visible && _renderer ? _renderer.get() : nullptr);
             float interval = float(director->getAnimationInterval());
             if (!driver.runFrame(interval))
                 log(LogPriority::Error, "host", "an engine assertion failed in frame %d", driver.frame());
             driver.afterFrame(director->getRenderer());
-            if (driver.drewLastFrame()) renderer_->present();
+            if (driver.drewLastFrame()) _renderer->present();
             // A replay answers the dialog with its own lines.
-            if (driver.dialog().isPending() && !replaying_) askExit(driver);
+            if (driver.dialog().isPending() && !_replaying) askExit(driver);
             pace(next, frequency, interval);
         }
     }
@@ -96,60 +96,60 @@ public:
     void close() override {
         setViewFactory(nullptr);
         saveSettings();
-        input_.closePads();
-        if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-        padsStarted_ = false;
-        renderer_.reset();
-        if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        sdlRenderer_ = nullptr;
-        window_ = nullptr;
-        if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        sdlStarted_ = false;
+        _input.closePads();
+        if (_padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+        _padsStarted = false;
+        _renderer.reset();
+        if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+        if (_window) SDL_DestroyWindow(_window);
+        _sdlRenderer = nullptr;
+        _window = nullptr;
+        if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        _sdlStarted = false;
     }
 
     Size drawableSize() const {
         int w = 0, h = 0;
-        if (sdlRenderer_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+        if (_sdlRenderer) SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
         return Size(float(w), float(h));
     }
 
 private:
     View* openWindow(const ViewRequest& request) {
-        if (window_) return new WindowView(*this);  // one window per process; a second view shares it
-        bool sized = options_->windowWidth > 0;
-        int w = sized ? options_->windowWidth : int(std::lround(request.rect.size.width * request.zoom));
-        int h = sized ? options_->windowHeight : int(std::lround(request.rect.size.height * request.zoom));
+        if (_window) return new WindowView(*this);  // one window per process; a second view shares it
+        bool sized = _options->windowWidth > 0;
+        int w = sized ? _options->windowWidth : int(std::lround(request.rect.size.width * request.zoom));
+        int h = sized ? _options->windowHeight : int(std::lround(request.rect.size.height * request.zoom));
         // Placed before it is shown (a window on screen may be moved only by a window manager):
         // created at the size asked for, then shrunk when the screen is smaller.
         WindowRect place = placeOnDisplay(w, h, sized);
         bool system = place.x == -1 && place.y == -1;
-        window_ = SDL_CreateWindow(request.title.c_str(), system ? SDL_WINDOWPOS_CENTERED : place.x,
+        _window = SDL_CreateWindow(request.title.c_str(), system ? SDL_WINDOWPOS_CENTERED : place.x,
                                    system ? SDL_WINDOWPOS_CENTERED : place.y, std::max(w, 1), std::max(h, 1),
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-        if (!window_) {
+        if (!_window) {
             log(LogPriority::Error, "host", "cannot create the window: %s", SDL_GetError());
-            quit_ = true;
+            _quit = true;
             return nullptr;
         }
-        applyWindowIcon(window_);
-        if (place.w != w || place.h != h) SDL_SetWindowSize(window_, place.w, place.h);
-        if (settings_.fullscreen && !sized) toggleFullscreen();
-        SDL_ShowWindow(window_);
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdlRenderer_) {
+        applyWindowIcon(_window);
+        if (place.w != w || place.h != h) SDL_SetWindowSize(_window, place.w, place.h);
+        if (_settings.fullscreen && !sized) toggleFullscreen();
+        SDL_ShowWindow(_window);
+        _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!_sdlRenderer) {
             log(LogPriority::Info, "host", "no accelerated renderer (%s); drawing in software",
                 SDL_GetError());
-            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         }
-        if (!sdlRenderer_) {
+        if (!_sdlRenderer) {
             log(LogPriority::Error, "host", "cannot create a renderer: %s", SDL_GetError());
-            quit_ = true;
+            _quit = true;
             return new WindowView(*this);
         }
-        renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+        _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
         updateFrameSize();
-        Director::getInstance()->setRenderer(renderer_.get());
+        Director::getInstance()->setRenderer(_renderer.get());
         return new WindowView(*this);
     }
 
@@ -162,35 +162,35 @@ private:
         else
             log(LogPriority::Info, "host", "no display bounds (%s); the window keeps its size",
                 SDL_GetError());
-        WindowRect place = placeWindow(w, h, usable, settings_, sizeFromCommandLine);
+        WindowRect place = placeWindow(w, h, usable, _settings, sizeFromCommandLine);
         log(LogPriority::Debug, "host", "window at %d, %d, %d x %d", place.x, place.y, place.w, place.h);
         return place;
     }
 
     void toggleFullscreen() {
-        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        bool full = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (!full) rememberWindow();
-        if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             log(LogPriority::Warn, "host", "cannot switch fullscreen: %s", SDL_GetError());
     }
 
     // The windowed size and place, kept while fullscreen so the next run can go back to them.
     void rememberWindow() {
-        if (!window_ ||
-            (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)))
+        if (!_window ||
+            (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MINIMIZED)))
             return;
         WindowRect r;
-        SDL_GetWindowPosition(window_, &r.x, &r.y);
-        SDL_GetWindowSize(window_, &r.w, &r.h);
-        if (r.w > 0 && r.h > 0) settings_.window = r;
+        SDL_GetWindowPosition(_window, &r.x, &r.y);
+        SDL_GetWindowSize(_window, &r.w, &r.h);
+        if (r.w > 0 && r.h > 0) _settings.window = r;
     }
 
     void saveSettings() {
         // A replay or a --window run shows someone else's window: nothing to remember.
-        if (!window_ || replaying_ || options_->windowWidth > 0 || settingsPath_.empty()) return;
+        if (!_window || _replaying || _options->windowWidth > 0 || _settingsPath.empty()) return;
         rememberWindow();
-        settings_.fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        saveDesktopSettings(settingsPath_, settings_);
+        _settings.fullscreen = SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        saveDesktopSettings(_settingsPath, _settings);
     }
 
     // Feeds the drawable size to the director; false while it is 0 x 0 (minimised, shrunk).
@@ -207,7 +207,7 @@ private:
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT:
-                    quit_ = true;
+                    _quit = true;
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
@@ -223,15 +223,15 @@ private:
                     windowEvent(driver, e.window);
                     break;
                 case SDL_APP_WILLENTERBACKGROUND:
-                    apply(driver, lifecycle_.systemBackground(true));
+                    apply(driver, _lifecycle.systemBackground(true));
                     break;
                 case SDL_APP_DIDENTERFOREGROUND:
-                    apply(driver, lifecycle_.systemBackground(false));
+                    apply(driver, _lifecycle.systemBackground(false));
                     break;
                 default: {
                     // Keys and pads; SDL finger events fall through here too and are ignored (the
                     // first finger arrives as the mouse).
-                    DesktopInput::Result in = input_.translate(e);
+                    DesktopInput::Result in = _input.translate(e);
                     if (in.toggleFullscreen) toggleFullscreen();
                     for (const ReplayEvent& event : in.events) live(driver, event);
                     if (in.padLost && Director::getInstance()->isAnimating()) autoPause(driver);
@@ -243,18 +243,18 @@ private:
 
     // The player's own input, unless a replay is playing.
     void live(FrameDriver& driver, const ReplayEvent& e) {
-        if (!replaying_) driver.input(e);
+        if (!_replaying) driver.input(e);
     }
 
     void autoPause(FrameDriver& driver) {
-        if (settings_.pauseOnFocusLoss) live(driver, ReplayEvent{0, ReplayEvent::Type::AutoPause});
+        if (_settings.pauseOnFocusLoss) live(driver, ReplayEvent{0, ReplayEvent::Type::AutoPause});
     }
 
     void touch(FrameDriver& driver, InjectedTouch phase, int windowX, int windowY) {
-        if (replaying_) return;
+        if (_replaying) return;
         // Mouse positions are in window points; the director works in drawable pixels (HiDPI).
         int ww = 1, wh = 1;
-        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetWindowSize(_window, &ww, &wh);
         Size drawable = drawableSize();
         if (ww < 1 || wh < 1 || drawable.width < 1 || drawable.height < 1) return;
         Vec2 pixel(windowX * drawable.width / ww, windowY * drawable.height / wh);
@@ -268,16 +268,16 @@ private:
     void windowEvent(FrameDriver& driver, const SDL_WindowEvent& w) {
         switch (w.event) {
             case SDL_WINDOWEVENT_MINIMIZED:
-                apply(driver, lifecycle_.minimized());
+                apply(driver, _lifecycle.minimized());
                 break;
             case SDL_WINDOWEVENT_RESTORED:
-                apply(driver, lifecycle_.restored());
+                apply(driver, _lifecycle.restored());
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                apply(driver, lifecycle_.focusLost());
+                apply(driver, _lifecycle.focusLost());
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                apply(driver, lifecycle_.focusGained());
+                apply(driver, _lifecycle.focusGained());
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 updateFrameSize();
@@ -293,7 +293,7 @@ private:
     // foreground hook and before the next frame).
     void apply(FrameDriver& driver, WindowLifecycle::Change change) {
         if (change == WindowLifecycle::Change::EnterBackground) {
-            for (const ReplayEvent& e : input_.releaseAll()) live(driver, e);
+            for (const ReplayEvent& e : _input.releaseAll()) live(driver, e);
             live(driver, ReplayEvent{0, ReplayEvent::Type::Background});
         } else if (change == WindowLifecycle::Change::EnterForeground) {
             live(driver, ReplayEvent{0, ReplayEvent::Type::Foreground});
@@ -307,7 +307,7 @@ private:
             {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Leave"},
         };
         SDL_MessageBoxData box{
-            SDL_MESSAGEBOX_INFORMATION, window_, "Skyrend", "Leave the game?", 2, buttons, nullptr};
+            SDL_MESSAGEBOX_INFORMATION, _window, "Skyrend", "Leave the game?", 2, buttons, nullptr};
         int pressed = 0;
         if (SDL_ShowMessageBox(&box, &pressed) != 0) {
             log(LogPriority::Warn, "host", "cannot show the exit dialog (%s); the game goes on",
@@ -328,21 +328,21 @@ private:
             next = now;  // fell behind (a dialog, a breakpoint): start afresh, do not rush
     }
 
-    const RunOptions* options_ = nullptr;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* sdlRenderer_ = nullptr;
-    std::unique_ptr<SdlRenderer> renderer_;
-    DesktopInput input_;
-    DesktopSettings settings_;
-    std::string settingsPath_;
-    bool replaying_ = false;
-    bool sdlStarted_ = false;
-    bool padsStarted_ = false;
-    bool quit_ = false;
-    WindowLifecycle lifecycle_;
+    const RunOptions* _options = nullptr;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _sdlRenderer = nullptr;
+    std::unique_ptr<SdlRenderer> _renderer;
+    DesktopInput _input;
+    DesktopSettings _settings;
+    std::string _settingsPath;
+    bool _replaying = false;
+    bool _sdlStarted = false;
+    bool _padsStarted = false;
+    bool _quit = false;
+    WindowLifecycle _lifecycle;
 };
 
-Size WindowView::getFrameSize() const { return host_.drawableSize(); }
+Size WindowView::getFrameSize() const { return _host.drawableSize(); }
 
 }  // namespace
 

@@ -96,7 +96,7 @@ void DesktopInput::key(const SDL_Event& e, Result& out) {
             return;
         }
         int code = engineKeyCode(k.sym);
-        if (code && heldKeys_.erase(code)) out.events.push_back(event(ReplayEvent::Type::KeyUp, code));
+        if (code && _heldKeys.erase(code)) out.events.push_back(event(ReplayEvent::Type::KeyUp, code));
         return;
     }
     if (e.key.repeat) return;
@@ -106,7 +106,7 @@ void DesktopInput::key(const SDL_Event& e, Result& out) {
         return;
     }
     int code = engineKeyCode(k.sym);
-    if (code && heldKeys_.insert(code).second) out.events.push_back(event(ReplayEvent::Type::KeyDown, code));
+    if (code && _heldKeys.insert(code).second) out.events.push_back(event(ReplayEvent::Type::KeyDown, code));
 }
 
 void DesktopInput::pad(const SDL_Event& e, Result& out) {
@@ -119,20 +119,20 @@ void DesktopInput::pad(const SDL_Event& e, Result& out) {
                 return;
             }
             int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-            if (pads_.count(id)) {
+            if (_pads.count(id)) {
                 SDL_GameControllerClose(pad);  // already open: SDL opens a reference each time
                 return;
             }
-            pads_[id] = pad;
+            _pads[id] = pad;
             const char* name = SDL_GameControllerName(pad);
             log(LogPriority::Info, "host", "game pad connected: %s", name ? name : "unnamed");
             return;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = pads_.find(e.cdevice.which);
-            if (it == pads_.end()) return;
+            auto it = _pads.find(e.cdevice.which);
+            if (it == _pads.end()) return;
             SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
-            pads_.erase(it);
+            _pads.erase(it);
             log(LogPriority::Info, "host", "game pad disconnected");
             releasePad(out.events);
             out.padLost = true;
@@ -141,25 +141,25 @@ void DesktopInput::pad(const SDL_Event& e, Result& out) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             int code = padButtonCode(e.cbutton.button);
-            if (!code || !pads_.count(e.cbutton.which)) return;
-            if (e.type == SDL_CONTROLLERBUTTONDOWN ? heldPad_.insert(code).second : heldPad_.erase(code) > 0)
+            if (!code || !_pads.count(e.cbutton.which)) return;
+            if (e.type == SDL_CONTROLLERBUTTONDOWN ? _heldPad.insert(code).second : _heldPad.erase(code) > 0)
                 out.events.push_back(event(e.type == SDL_CONTROLLERBUTTONDOWN ? ReplayEvent::Type::KeyDown
                                                                               : ReplayEvent::Type::KeyUp,
                                            code));
             return;
         }
         case SDL_CONTROLLERAXISMOTION: {
-            if (!pads_.count(e.caxis.which)) return;
+            if (!_pads.count(e.caxis.which)) return;
             if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
-                rawX_ = e.caxis.value;
+                _rawX = e.caxis.value;
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
-                rawY_ = e.caxis.value;
+                _rawY = e.caxis.value;
             else
                 return;
-            Vec2 stick = stickFromAxes(rawX_, rawY_);
-            if (stick.x == stickX_ && stick.y == stickY_) return;
-            stickX_ = stick.x;
-            stickY_ = stick.y;
+            Vec2 stick = stickFromAxes(_rawX, _rawY);
+            if (stick.x == _stickX && stick.y == _stickY) return;
+            _stickX = stick.x;
+            _stickY = stick.y;
             ReplayEvent moved = event(ReplayEvent::Type::PadStick);
             moved.x = stick.x;
             moved.y = stick.y;
@@ -172,26 +172,26 @@ void DesktopInput::pad(const SDL_Event& e, Result& out) {
 }
 
 void DesktopInput::releasePad(std::vector<ReplayEvent>& out) {
-    for (int code : heldPad_) out.push_back(event(ReplayEvent::Type::KeyUp, code));
-    heldPad_.clear();
-    rawX_ = rawY_ = 0;
-    if (stickX_ != 0 || stickY_ != 0) {
-        stickX_ = stickY_ = 0;
+    for (int code : _heldPad) out.push_back(event(ReplayEvent::Type::KeyUp, code));
+    _heldPad.clear();
+    _rawX = _rawY = 0;
+    if (_stickX != 0 || _stickY != 0) {
+        _stickX = _stickY = 0;
         out.push_back(event(ReplayEvent::Type::PadStick));
     }
 }
 
 std::vector<ReplayEvent> DesktopInput::releaseAll() {
     std::vector<ReplayEvent> out;
-    for (int code : heldKeys_) out.push_back(event(ReplayEvent::Type::KeyUp, code));
-    heldKeys_.clear();
+    for (int code : _heldKeys) out.push_back(event(ReplayEvent::Type::KeyUp, code));
+    _heldKeys.clear();
     releasePad(out);
     return out;
 }
 
 void DesktopInput::closePads() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
-    pads_.clear();
+    for (auto& [id, pad] : _pads) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    _pads.clear();
 }
 
 }  // namespace sky

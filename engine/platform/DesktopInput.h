@@ -31,18 +31,18 @@ public:
     std::vector<ReplayEvent> releaseAll();
     /// Closes the open pads (before SDL shuts down).
     void closePads();
-    size_t openPads() const { return pads_.size(); }
+    size_t openPads() const { return _pads.size(); }
 
 private:
     void key(const SDL_Event& e, Result& out);
     void pad(const SDL_Event& e, Result& out);
     void releasePad(std::vector<ReplayEvent>& out);
 
-    std::map<int, void*> pads_;  ///< SDL_GameController by joystick instance id
-    std::set<int> heldKeys_;
-    std::set<int> heldPad_;
-    int rawX_ = 0, rawY_ = 0;
-    float stickX_ = 0, stickY_ = 0;
+    std::map<int, void*> _pads;  ///< SDL_GameController by joystick instance id
+    std::set<int> _heldKeys;
+    std::set<int> _heldPad;
+    int _rawX = 0, _rawY = 0;
+    float _stickX = 0, _stickY = 0;
 };
 
 /// The engine key code of an SDL key, 0 for keys the game does not hear.

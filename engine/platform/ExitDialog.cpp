@@ -7,23 +7,23 @@ namespace sky {
 
 void ExitDialog::install() {
     HostBridge::registerStatic("showExit", [this] {
-        pending_ = true;
-        ++shown_;
+        _pending = true;
+        ++_shown;
     });
 }
 
 void ExitDialog::uninstall() {
     HostBridge::registerStatic("showExit", nullptr);
-    pending_ = false;
+    _pending = false;
 }
 
 bool ExitDialog::answer(bool leave) {
-    if (!pending_) {
+    if (!_pending) {
         log(LogPriority::Warn, "host", "exit dialog answer '%s' ignored: no dialog is open",
             leave ? "confirm" : "cancel");
         return false;
     }
-    pending_ = false;
+    _pending = false;
     const char* method = leave ? "gameExit" : "CancleGameExit";
     if (!HostBridge::callNative(method)) {
         log(LogPriority::Warn, "host", "the game has no native method %s", method);

@@ -9,16 +9,16 @@ public:
     /// Registers "showExit" on the bridge; the dialog is then pending until answered.
     void install();
     void uninstall();
-    bool isPending() const { return pending_; }
+    bool isPending() const { return _pending; }
     /// Times "showExit" was called.
-    int timesShown() const { return shown_; }
+    int timesShown() const { return _shown; }
     /// Calls the game's answer. False (and one log line) when no dialog is pending or the game
     /// has no such native method.
     bool answer(bool leave);
 
 private:
-    bool pending_ = false;
-    int shown_ = 0;
+    bool _pending = false;
+    int _shown = 0;
 };
 
 }  // namespace sky

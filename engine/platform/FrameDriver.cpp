@@ -23,25 +23,25 @@
 namespace sky {
 
 FrameDriver::FrameDriver(const RunOptions& options, std::vector<ReplayEvent> replay)
-    : options_(options),
-      replay_(std::move(replay)),
-      replaying_(!options.replay.empty()),
-      screenshotTaken_(options.screenshots.size(), false) {}
+    : _options(options),
+      _replay(std::move(replay)),
+      _replaying(!options.replay.empty()),
+      _screenshotTaken(options.screenshots.size(), false) {}
 
 bool FrameDriver::finished() const {
-    return (options_.frames && frame_ >= *options_.frames) || Director::getInstance()->isEnded();
+    return (_options.frames && _frame >= *_options.frames) || Director::getInstance()->isEnded();
 }
 
 void FrameDriver::beforeFrame() {
     if (TextureCache* textures = Director::getInstance()->getTextureCache()) textures->collectDecoded();
-    if (isAutoplayEnabled() && getAutoplayHook()) getAutoplayHook()(frame_);
-    for (const ReplayEvent& e : replay_.take(frame_)) input(e);
+    if (isAutoplayEnabled() && getAutoplayHook()) getAutoplayHook()(_frame);
+    for (const ReplayEvent& e : _replay.take(_frame)) input(e);
 }
 
 bool FrameDriver::input(ReplayEvent e) {
-    e.frame = frame_;
+    e.frame = _frame;
     if (!apply(e)) return false;
-    if (recorder_) recorder_->write(e);
+    if (_recorder) _recorder->write(e);
     return true;
 }
 
@@ -75,7 +75,7 @@ bool FrameDriver::apply(const ReplayEvent& e) {
             return true;
         case ReplayEvent::Type::DialogConfirm:
         case ReplayEvent::Type::DialogCancel:
-            return dialog_.answer(e.type == ReplayEvent::Type::DialogConfirm);
+            return _dialog.answer(e.type == ReplayEvent::Type::DialogConfirm);
         case ReplayEvent::Type::Background:
             releaseInjectedTouch();
             if (app) app->applicationDidEnterBackground();
@@ -88,28 +88,28 @@ bool FrameDriver::apply(const ReplayEvent& e) {
             HostBridge::callNative(kAutoPauseNative);
             return true;
         case ReplayEvent::Type::Resize:
-            if (resize_) resize_(int(e.x), int(e.y));
+            if (_resize) _resize(int(e.x), int(e.y));
             return true;
     }
     return false;
 }
 
 void FrameDriver::checkpoint() {
-    bool recordDue = recorder_ && (frame_ + 1) % kCheckInterval == 0;
-    bool verifyDue = nextCheck_ < checks_.size() && checks_[nextCheck_].frame <= frame_;
+    bool recordDue = _recorder && (_frame + 1) % kCheckInterval == 0;
+    bool verifyDue = _nextCheck < _checks.size() && _checks[_nextCheck].frame <= _frame;
     if (!recordDue && !verifyDue) return;
-    ReplayCheck now{frame_, gameStateHash(), StateDump::drawCount()};
-    if (recordDue) recorder_->write(now);
-    while (nextCheck_ < checks_.size() && checks_[nextCheck_].frame <= frame_) {
-        const ReplayCheck& want = checks_[nextCheck_++];
-        if (desynced_ || want.frame != frame_) continue;
+    ReplayCheck now{_frame, gameStateHash(), StateDump::drawCount()};
+    if (recordDue) _recorder->write(now);
+    while (_nextCheck < _checks.size() && _checks[_nextCheck].frame <= _frame) {
+        const ReplayCheck& want = _checks[_nextCheck++];
+        if (_desynced || want.frame != _frame) continue;
         if (want.hash == now.hash && want.draws == now.draws) {
-            lastGoodCheck_ = frame_;
+            _lastGoodCheck = _frame;
             continue;
         }
-        desynced_ = true;
-        std::string since = lastGoodCheck_ < 0 ? "the start" : "frame " + std::to_string(lastGoodCheck_);
-        addError("the replay went another way: its checkpoint after frame " + std::to_string(frame_) +
+        _desynced = true;
+        std::string since = _lastGoodCheck < 0 ? "the start" : "frame " + std::to_string(_lastGoodCheck);
+        addError("the replay went another way: its checkpoint after frame " + std::to_string(_frame) +
                  " (line " + std::to_string(want.line) +
                  ") differs, the game state was last the same after " + since + " (random draws " +
                  std::to_string(now.draws) + ", recorded " + std::to_string(want.draws) +
@@ -122,8 +122,8 @@ bool FrameDriver::runFrame(float dt) {
     auto* director = Director::getInstance();
     Renderer* renderer = director->getRenderer();
     // A stopped frame loop (the app in the background) leaves the last picture on screen.
-    drew_ = renderer && director->isAnimating();
-    if (drew_) {
+    _drew = renderer && director->isAnimating();
+    if (_drew) {
         // A picture still decoding shows when it is there, except in a frame that is saved.
         renderer->setWaitsForPictures(screenshotDue());
         renderer->setBackFaceCulling(director->isBackFaceCulling());
@@ -131,41 +131,41 @@ bool FrameDriver::runFrame(float dt) {
                              Color4B(0, 0, 0, 255));
     }
     director->mainLoop(dt);
-    if (drew_) renderer->endFrame();
+    if (_drew) renderer->endFrame();
     return assertionCount() == before;
 }
 
 bool FrameDriver::screenshotDue() const {
-    for (size_t i = 0; i < options_.screenshots.size(); ++i)
-        if (options_.screenshots[i].frame == frame_ && !screenshotTaken_[i]) return true;
+    for (size_t i = 0; i < _options.screenshots.size(); ++i)
+        if (_options.screenshots[i].frame == _frame && !_screenshotTaken[i]) return true;
     return false;
 }
 
 void FrameDriver::afterFrame(Renderer* renderer) {
-    for (size_t i = 0; i < options_.screenshots.size(); ++i) {
-        const ScreenshotRequest& shot = options_.screenshots[i];
-        if (shot.frame != frame_ || screenshotTaken_[i]) continue;
-        screenshotTaken_[i] = true;
+    for (size_t i = 0; i < _options.screenshots.size(); ++i) {
+        const ScreenshotRequest& shot = _options.screenshots[i];
+        if (shot.frame != _frame || _screenshotTaken[i]) continue;
+        _screenshotTaken[i] = true;
         Image pixels;
         if (!renderer || !renderer->readPixels(pixels))
-            addError("screenshot at frame " + std::to_string(frame_) +
+            addError("screenshot at frame " + std::to_string(_frame) +
                      ": the renderer has no pixels to read");
         else if (!pixels.savePng(shot.path))
-            addError("screenshot at frame " + std::to_string(frame_) + ": cannot write '" + shot.path + "'");
+            addError("screenshot at frame " + std::to_string(_frame) + ": cannot write '" + shot.path + "'");
     }
     checkpoint();
     // "shown" follows "ready" at the first drawn frame that left no picture out.
-    if (options_.readyFd && !shownAll_ && drew_ && renderer && renderer->picturesNotReady() == 0) {
-        if (frame_ == 0) signalReady("ready\n");
+    if (_options.readyFd && !_shownAll && _drew && renderer && renderer->picturesNotReady() == 0) {
+        if (_frame == 0) signalReady("ready\n");
         signalReady("shown\n");
-        shownAll_ = true;
-    } else if (frame_ == 0 && options_.readyFd) {
+        _shownAll = true;
+    } else if (_frame == 0 && _options.readyFd) {
         signalReady("ready\n");
     }
-    if (frame_ == 0) {
+    if (_frame == 0) {
         if (TextureCache* textures = Director::getInstance()->getTextureCache()) textures->resumeDecoding();
     }
-    ++frame_;
+    ++_frame;
 }
 
 void FrameDriver::signalReady(const char* line) {
@@ -173,18 +173,18 @@ void FrameDriver::signalReady(const char* line) {
     std::signal(SIGPIPE, SIG_IGN);
     const size_t length = std::strlen(line);
     ssize_t n = 0;
-    do n = ::write(*options_.readyFd, line, length);
+    do n = ::write(*_options.readyFd, line, length);
     while (n < 0 && errno == EINTR);
     if (n != ssize_t(length))
-        addError("--ready-fd " + std::to_string(*options_.readyFd) +
+        addError("--ready-fd " + std::to_string(*_options.readyFd) +
                  ": cannot write: " + (n < 0 ? std::strerror(errno) : "short write"));
 }
 
 void FrameDriver::reportMissedScreenshots() {
-    for (size_t i = 0; i < options_.screenshots.size(); ++i)
-        if (!screenshotTaken_[i])
-            addError("screenshot at frame " + std::to_string(options_.screenshots[i].frame) +
-                     " not taken: the run ended after " + std::to_string(frame_) + " frames");
+    for (size_t i = 0; i < _options.screenshots.size(); ++i)
+        if (!_screenshotTaken[i])
+            addError("screenshot at frame " + std::to_string(_options.screenshots[i].frame) +
+                     " not taken: the run ended after " + std::to_string(_frame) + " frames");
 }
 
 }  // namespace sky

@@ -19,7 +19,7 @@ public:
     FrameDriver(const RunOptions& options, std::vector<ReplayEvent> replay);
 
     /// The number of the next frame to run (also the number of frames run so far).
-    int frame() const { return frame_; }
+    int frame() const { return _frame; }
     /// The frame limit is reached or the director has ended.
     bool finished() const;
 
@@ -29,13 +29,13 @@ public:
     /// it had an effect, recorded. Returns whether it had one (a touch may be ignored).
     bool input(ReplayEvent event);
     /// `--record`: written to with every input and a checkpoint every `kCheckInterval` frames.
-    void setRecorder(ReplayWriter* recorder) { recorder_ = recorder; }
+    void setRecorder(ReplayWriter* recorder) { _recorder = recorder; }
     /// A replay's checkpoints, verified after their frames; the first mismatch is an error.
-    void setChecks(std::vector<ReplayCheck> checks) { checks_ = std::move(checks); }
+    void setChecks(std::vector<ReplayCheck> checks) { _checks = std::move(checks); }
     /// How the host resizes its surface for a recorded resize (none: the event only logs).
-    void setResizeHandler(std::function<void(int w, int h)> handler) { resize_ = std::move(handler); }
+    void setResizeHandler(std::function<void(int w, int h)> handler) { _resize = std::move(handler); }
     /// Whether a replay drives the input (the host then ignores its own).
-    bool isReplaying() const { return replaying_; }
+    bool isReplaying() const { return _replaying; }
 
     static constexpr int kCheckInterval = 60;
     /// One director frame of `dt` seconds, drawn (between the renderer's beginFrame and endFrame)
@@ -43,14 +43,14 @@ public:
     /// assertion failed in it.
     bool runFrame(float dt);
     /// Whether the last runFrame drew (so the host presents it).
-    bool drewLastFrame() const { return drew_; }
+    bool drewLastFrame() const { return _drew; }
     /// Screenshots due after this frame (drawn by `renderer`, may be null); then the next frame.
     void afterFrame(Renderer* renderer);
 
-    ExitDialog& dialog() { return dialog_; }
+    ExitDialog& dialog() { return _dialog; }
     /// Problems that make the run fail (written to stderr by the runner, exit status 1).
-    const std::vector<std::string>& errors() const { return errors_; }
-    void addError(std::string error) { errors_.push_back(std::move(error)); }
+    const std::vector<std::string>& errors() const { return _errors; }
+    void addError(std::string error) { _errors.push_back(std::move(error)); }
     /// Adds an error for every screenshot whose frame never came.
     void reportMissedScreenshots();
 
@@ -60,21 +60,21 @@ private:
     void signalReady(const char* line);
     bool screenshotDue() const;
 
-    const RunOptions& options_;
-    ReplayCursor replay_;
-    bool replaying_ = false;
-    ReplayWriter* recorder_ = nullptr;
-    std::vector<ReplayCheck> checks_;
-    size_t nextCheck_ = 0;
-    int lastGoodCheck_ = -1;
-    bool desynced_ = false;
-    std::function<void(int, int)> resize_;
-    ExitDialog dialog_;
-    std::vector<bool> screenshotTaken_;
-    std::vector<std::string> errors_;
-    int frame_ = 0;
-    bool drew_ = false;
-    bool shownAll_ = false;  // a frame with every picture in it has been announced
+    const RunOptions& _options;
+    ReplayCursor _replay;
+    bool _replaying = false;
+    ReplayWriter* _recorder = nullptr;
+    std::vector<ReplayCheck> _checks;
+    size_t _nextCheck = 0;
+    int _lastGoodCheck = -1;
+    bool _desynced = false;
+    std::function<void(int, int)> _resize;
+    ExitDialog _dialog;
+    std::vector<bool> _screenshotTaken;
+    std::vector<std::string> _errors;
+    int _frame = 0;
+    bool _drew = false;
+    bool _shownAll = false;  // a frame with every picture in it has been announced
 };
 
 }  // namespace sky

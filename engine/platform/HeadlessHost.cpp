@@ -26,31 +26,31 @@ public:
         for (const char* driver : {"offscreen", "dummy"}) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
             if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
-                sdlStarted_ = true;
+                _sdlStarted = true;
                 break;
             }
         }
-        if (!sdlStarted_)
+        if (!_sdlStarted)
             log(LogPriority::Info, "host", "no SDL video driver (%s); drawing without one", SDL_GetError());
 
-        size_ = Size(options.windowWidth > 0 ? float(options.windowWidth) : 640.0f,
+        _size = Size(options.windowWidth > 0 ? float(options.windowWidth) : 640.0f,
                      options.windowHeight > 0 ? float(options.windowHeight) : 960.0f);
         auto* director = Director::getInstance();
-        auto* view = new FixedView(size_);
+        auto* view = new FixedView(_size);
         director->setView(view);
         view->release();
-        director->setFrameSize(size_.width, size_.height);
+        director->setFrameSize(_size.width, _size.height);
         // The headless surface is fixed; a view the game asks for gets the same size.
-        Size size = size_;
+        Size size = _size;
         setViewFactory([size](const ViewRequest&) -> View* { return new FixedView(size); });
 
         if (!options.noRender) {
-            renderer_ = SdlRenderer::createOffscreen(int(size_.width), int(size_.height));
-            if (!renderer_) {
+            _renderer = SdlRenderer::createOffscreen(int(_size.width), int(_size.height));
+            if (!_renderer) {
                 error = std::string("cannot create the offscreen renderer: ") + SDL_GetError();
                 return false;
             }
-            director->setRenderer(renderer_.get());
+            director->setRenderer(_renderer.get());
         } else {
             // Nothing is drawn: pictures need only their sizes, read from their headers.
             TextureCache::getInstance()->setDecodeOnDemand(true);
@@ -69,7 +69,7 @@ public:
         while (!driver.finished()) {
             driver.beforeFrame();
             bool clean = driver.runFrame(kFrameTime);
-            driver.afterFrame(renderer_.get());
+            driver.afterFrame(_renderer.get());
             if (!clean) {
                 driver.addError("an engine assertion failed in frame " + std::to_string(driver.frame() - 1) +
                                 " (see the log above); the run stops");
@@ -80,31 +80,31 @@ public:
 
     void close() override {
         setViewFactory(nullptr);
-        renderer_.reset();
-        if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        sdlStarted_ = false;
+        _renderer.reset();
+        if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        _sdlStarted = false;
     }
 
 private:
     // A recorded window resize: the surface takes the new size, as the window did.
     void resize(int w, int h) {
-        size_ = Size(float(w), float(h));
+        _size = Size(float(w), float(h));
         auto* director = Director::getInstance();
-        if (auto* view = dynamic_cast<FixedView*>(director->getView())) view->setFrameSize(size_);
-        director->setFrameSize(size_.width, size_.height);
-        if (!renderer_) return;
+        if (auto* view = dynamic_cast<FixedView*>(director->getView())) view->setFrameSize(_size);
+        director->setFrameSize(_size.width, _size.height);
+        if (!_renderer) return;
         if (auto bigger = SdlRenderer::createOffscreen(w, h)) {
             director->setRenderer(bigger.get());
-            renderer_ = std::move(bigger);
+            _renderer = std::move(bigger);
         } else {
             log(LogPriority::Warn, "host", "cannot draw at %d x %d (%s); the frames keep their size", w, h,
                 SDL_GetError());
         }
     }
 
-    Size size_;
-    std::unique_ptr<SdlRenderer> renderer_;
-    bool sdlStarted_ = false;
+    Size _size;
+    std::unique_ptr<SdlRenderer> _renderer;
+    bool _sdlStarted = false;
 };
 
 }  // namespace

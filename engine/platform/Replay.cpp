@@ -302,7 +302,7 @@ std::string replayKeyName(int code) {
 
 std::vector<ReplayEvent> ReplayCursor::take(int frame) {
     std::vector<ReplayEvent> out;
-    while (next_ < events_.size() && events_[next_].frame <= frame) out.push_back(events_[next_++]);
+    while (_next < _events.size() && _events[_next].frame <= frame) out.push_back(_events[_next++]);
     return out;
 }
 
@@ -310,8 +310,8 @@ ReplayWriter::~ReplayWriter() { close(); }
 
 bool ReplayWriter::open(const std::string& path, std::optional<uint32_t> seed, const std::string& scene) {
     close();
-    file_ = std::fopen(path.c_str(), "w");
-    if (!file_) return false;
+    _file = std::fopen(path.c_str(), "w");
+    if (!_file) return false;
     line("version " + std::to_string(kReplayVersion));
     line("# Skyrend input recording; --replay plays it back");
     if (seed) line("seed " + std::to_string(*seed));
@@ -328,14 +328,14 @@ void ReplayWriter::write(const ReplayEvent& event) {
 void ReplayWriter::write(const ReplayCheck& check) { line(formatReplayCheck(check)); }
 
 void ReplayWriter::line(const std::string& text) {
-    if (!file_) return;
-    std::fprintf(file_, "%s\n", text.c_str());
-    std::fflush(file_);
+    if (!_file) return;
+    std::fprintf(_file, "%s\n", text.c_str());
+    std::fflush(_file);
 }
 
 void ReplayWriter::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (_file) std::fclose(_file);
+    _file = nullptr;
 }
 
 }  // namespace sky

@@ -84,14 +84,14 @@ std::string replayKeyName(int code);
 /// Hands out a parsed script frame by frame.
 class ReplayCursor {
 public:
-    explicit ReplayCursor(std::vector<ReplayEvent> events) : events_(std::move(events)) {}
+    explicit ReplayCursor(std::vector<ReplayEvent> events) : _events(std::move(events)) {}
     /// The events of `frame` (and of any earlier frame not yet taken), in order.
     std::vector<ReplayEvent> take(int frame);
-    bool finished() const { return next_ >= events_.size(); }
+    bool finished() const { return _next >= _events.size(); }
 
 private:
-    std::vector<ReplayEvent> events_;
-    size_t next_ = 0;
+    std::vector<ReplayEvent> _events;
+    size_t _next = 0;
 };
 
 /// `--record`: writes events as they happen; flushed line by line so a crash keeps the input.
@@ -106,14 +106,14 @@ public:
     /// no writer) when the file cannot be created.
     bool open(const std::string& path, std::optional<uint32_t> seed = std::nullopt,
               const std::string& scene = {});
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return _file != nullptr; }
     void write(const ReplayEvent& event);
     void write(const ReplayCheck& check);
     void close();
 
 private:
     void line(const std::string& text);
-    std::FILE* file_ = nullptr;
+    std::FILE* _file = nullptr;
 };
 
 }  // namespace sky

@@ -23,12 +23,12 @@ void setViewFactory(ViewFactory factory);
 /// A surface with a size and nothing behind it: tests, headless runs.
 class FixedView : public View {
 public:
-    explicit FixedView(Size frameSize) : frameSize_(frameSize) {}
-    Size getFrameSize() const override { return frameSize_; }
-    void setFrameSize(Size size) { frameSize_ = size; }
+    explicit FixedView(Size frameSize) : _frameSize(frameSize) {}
+    Size getFrameSize() const override { return _frameSize; }
+    void setFrameSize(Size size) { _frameSize = size; }
 
 private:
-    Size frameSize_;
+    Size _frameSize;
 };
 
 }  // namespace sky

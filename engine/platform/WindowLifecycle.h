@@ -9,29 +9,29 @@ class WindowLifecycle {
 public:
     enum class Change { None, EnterBackground, EnterForeground };
 
-    Change minimized() { return update(minimized_ = true, focused_); }
-    Change restored() { return update(minimized_ = false, focused_); }
-    Change focusLost() { return update(minimized_, focused_ = false); }
-    Change focusGained() { return update(minimized_, focused_ = true); }
+    Change minimized() { return update(_minimized = true, _focused); }
+    Change restored() { return update(_minimized = false, _focused); }
+    Change focusLost() { return update(_minimized, _focused = false); }
+    Change focusGained() { return update(_minimized, _focused = true); }
     /// The system says the app left or came back (mobile platforms).
     Change systemBackground(bool background) {
-        minimized_ = background;
-        focused_ = !background;
-        return update(minimized_, focused_);
+        _minimized = background;
+        _focused = !background;
+        return update(_minimized, _focused);
     }
-    bool inBackground() const { return background_; }
+    bool inBackground() const { return _background; }
 
 private:
     Change update(bool minimized, bool focused) {
         bool background = minimized || !focused;
-        if (background == background_) return Change::None;
-        background_ = background;
+        if (background == _background) return Change::None;
+        _background = background;
         return background ? Change::EnterBackground : Change::EnterForeground;
     }
 
-    bool minimized_ = false;
-    bool focused_ = true;
-    bool background_ = false;
+    bool _minimized = false;
+    bool _focused = true;
+    bool _background = false;
 };
 
 }  // namespace sky

@@ -13,42 +13,42 @@ Animate* Animate::create(Animation* animation) {
 }
 
 bool Animate::init(Animation* animation) {
-    animation_ = animation;
+    _animation = animation;
     return initWithDuration(animation->getDuration());
 }
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    shown_ = -1;
+    _shown = -1;
     auto* sprite = dynamic_cast<Sprite*>(target);
-    original_ = (sprite && animation_->getRestoreOriginalFrame()) ? sprite->getSpriteFrame() : nullptr;
+    _original = (sprite && _animation->getRestoreOriginalFrame()) ? sprite->getSpriteFrame() : nullptr;
 }
 
 void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(getTarget());
-    const auto& frames = animation_->getFrames();
+    const auto& frames = _animation->getFrames();
     if (!sprite || frames.empty()) return;
-    const unsigned loops = std::max(1u, animation_->getLoops());
+    const unsigned loops = std::max(1u, _animation->getLoops());
     const int n = int(frames.size());
     // Position within all loops; t = 1 shows the last frame, not the first of a further loop.
     float units = std::clamp(t, 0.f, 1.f) * float(n) * float(loops);
     int index = std::min(int(std::floor(units)), n * int(loops) - 1) % n;
-    if (index == shown_) return;
-    shown_ = index;
+    if (index == _shown) return;
+    _shown = index;
     sprite->setSpriteFrame(frames.at(size_t(index)));
 }
 
 void Animate::stop() {
-    if (auto* sprite = dynamic_cast<Sprite*>(getTarget()); sprite && original_)
-        sprite->setSpriteFrame(original_.get());
-    original_.reset();
+    if (auto* sprite = dynamic_cast<Sprite*>(getTarget()); sprite && _original)
+        sprite->setSpriteFrame(_original.get());
+    _original.reset();
     ActionInterval::stop();
 }
 
-Animate* Animate::clone() const { return create(animation_->clone()); }
+Animate* Animate::clone() const { return create(_animation->clone()); }
 
 Animate* Animate::reverse() const {
-    Animation* a = animation_->clone();
+    Animation* a = _animation->clone();
     std::vector<SpriteFrame*> frames;
     for (SpriteFrame* f : a->getFrames()) frames.push_back(f);
     std::reverse(frames.begin(), frames.end());

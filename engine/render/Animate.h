@@ -21,12 +21,12 @@ public:
     Animate* clone() const override;
     /// The same frames in the opposite order.
     Animate* reverse() const override;
-    Animation* getAnimation() const { return animation_.get(); }
+    Animation* getAnimation() const { return _animation.get(); }
 
 private:
-    RefPtr<Animation> animation_;
-    RefPtr<SpriteFrame> original_;
-    int shown_ = -1;
+    RefPtr<Animation> _animation;
+    RefPtr<SpriteFrame> _original;
+    int _shown = -1;
 };
 
 }  // namespace sky

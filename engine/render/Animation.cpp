@@ -11,8 +11,8 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
     Animation* a = create();
     if (!a) return nullptr;
     for (SpriteFrame* f : frames) a->addSpriteFrame(f);
-    a->delay_ = delayPerUnit;
-    a->loops_ = loops;
+    a->_delay = delayPerUnit;
+    a->_loops = loops;
     return a;
 }
 
@@ -23,15 +23,15 @@ void Animation::addSpriteFrameWithFile(const std::string& file) {
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
-    if (frame) frames_.pushBack(frame);
+    if (frame) _frames.pushBack(frame);
 }
 
 Animation* Animation::clone() const {
     Animation* a = create();
-    for (SpriteFrame* f : frames_) a->frames_.pushBack(f);
-    a->delay_ = delay_;
-    a->loops_ = loops_;
-    a->restore_ = restore_;
+    for (SpriteFrame* f : _frames) a->_frames.pushBack(f);
+    a->_delay = _delay;
+    a->_loops = _loops;
+    a->_restore = _restore;
     return a;
 }
 

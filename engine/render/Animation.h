@@ -21,23 +21,23 @@ public:
     /// The whole picture of `file`; a missing file adds the placeholder (and logs once).
     void addSpriteFrameWithFile(const std::string& file);
     void addSpriteFrame(SpriteFrame* frame);
-    void setDelayPerUnit(float seconds) { delay_ = seconds; }
-    float getDelayPerUnit() const { return delay_; }
-    void setLoops(unsigned loops) { loops_ = loops; }
-    unsigned getLoops() const { return loops_; }
+    void setDelayPerUnit(float seconds) { _delay = seconds; }
+    float getDelayPerUnit() const { return _delay; }
+    void setLoops(unsigned loops) { _loops = loops; }
+    unsigned getLoops() const { return _loops; }
     /// Whether Animate puts back the sprite's previous frame when it ends.
-    void setRestoreOriginalFrame(bool restore) { restore_ = restore; }
-    bool getRestoreOriginalFrame() const { return restore_; }
-    const RefVector<SpriteFrame>& getFrames() const { return frames_; }
+    void setRestoreOriginalFrame(bool restore) { _restore = restore; }
+    bool getRestoreOriginalFrame() const { return _restore; }
+    const RefVector<SpriteFrame>& getFrames() const { return _frames; }
     /// Frames x delay x loops.
-    float getDuration() const { return float(frames_.size()) * delay_ * float(loops_); }
+    float getDuration() const { return float(_frames.size()) * _delay * float(_loops); }
     Animation* clone() const;
 
 private:
-    RefVector<SpriteFrame> frames_;
-    float delay_ = 0;
-    unsigned loops_ = 1;
-    bool restore_ = false;
+    RefVector<SpriteFrame> _frames;
+    float _delay = 0;
+    unsigned _loops = 1;
+    bool _restore = false;
 };
 
 }  // namespace sky

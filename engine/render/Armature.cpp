@@ -15,14 +15,14 @@ namespace sky {
 Armature* Armature::create(const std::string& name) { return createObject<Armature>(name); }
 
 bool Armature::init(const std::string& name) {
-    name_ = name;
-    data_ = ArmatureDataManager::getInstance()->getArmatureData(name);
-    if (!data_) SKY_LOGE("armature not registered: %s (showing the placeholder)", name.c_str());
-    animation_ = std::make_unique<ArmatureAnimation>(data_);
+    _armatureName = name;
+    _data = ArmatureDataManager::getInstance()->getArmatureData(name);
+    if (!_data) SKY_LOGE("armature not registered: %s (showing the placeholder)", name.c_str());
+    _animation = std::make_unique<ArmatureAnimation>(_data);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     Size largest;
-    if (data_) {
-        for (const auto& m : data_->movements)
+    if (_data) {
+        for (const auto& m : _data->movements)
             for (const auto& f : m.frames) {
                 Size s = frameFor(f.image)->getOriginalSize();
                 largest = Size(std::max(largest.width, s.width), std::max(largest.height, s.height));
@@ -37,7 +37,7 @@ bool Armature::init(const std::string& name) {
 
 // A picture file first; a frame of a loaded atlas by that name second; the placeholder last.
 SpriteFrame* Armature::frameFor(const std::string& image) {
-    if (auto it = frames_.find(image); it != frames_.end()) return it->second.get();
+    if (auto it = _frames.find(image); it != _frames.end()) return it->second.get();
     SpriteFrame* frame = nullptr;
     if (!FileUtils::getInstance()->isFileExist(image))
         frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(image);
@@ -46,18 +46,18 @@ SpriteFrame* Armature::frameFor(const std::string& image) {
         frame = SpriteFrame::createWithTexture(
             t, Rect(0, 0, float(t->getPixelsWide()), float(t->getPixelsHigh())));
     }
-    frames_[image] = frame;
+    _frames[image] = frame;
     return frame;
 }
 
 void Armature::onEnter() { Node::onEnter(); }
 
-void Armature::update(float dt) { animation_->update(dt); }
+void Armature::update(float dt) { _animation->update(dt); }
 
 void Armature::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) {
     SpriteFrame* frame = nullptr;
-    ArmaturePose pose = animation_->pose();
-    if (!data_)
+    ArmaturePose pose = _animation->pose();
+    if (!_data)
         frame = SpriteFrame::placeholder();
     else if (pose.image)
         frame = frameFor(*pose.image);
@@ -80,8 +80,8 @@ void Armature::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t fla
 
 void Armature::describe(NodeDescription& out) const {
     Node::describe(out);
-    out.text("armature", name_);
-    out.text("movement", animation_->getCurrentMovementID());
+    out.text("armature", _armatureName);
+    out.text("movement", _animation->getCurrentMovementID());
 }
 
 }  // namespace sky

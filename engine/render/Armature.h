@@ -22,9 +22,9 @@ public:
     bool init(const std::string& name);
 
     /// Never null.
-    ArmatureAnimation* getAnimation() const { return animation_.get(); }
-    const std::string& getArmatureName() const { return name_; }
-    const ArmatureData* getArmatureData() const { return data_.get(); }
+    ArmatureAnimation* getAnimation() const { return _animation.get(); }
+    const std::string& getArmatureName() const { return _armatureName; }
+    const ArmatureData* getArmatureData() const { return _data.get(); }
 
     void onEnter() override;
     void update(float dt) override;
@@ -35,10 +35,10 @@ public:
 private:
     SpriteFrame* frameFor(const std::string& image);
 
-    std::string name_;
-    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::shared_ptr<const ArmatureData> data_;
-    std::unique_ptr<ArmatureAnimation> animation_;
+    std::string _armatureName;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
+    std::shared_ptr<const ArmatureData> _data;
+    std::unique_ptr<ArmatureAnimation> _animation;
 };
 
 }  // namespace sky

@@ -11,88 +11,88 @@ const std::string kNoMovement;
 }
 
 void ArmatureAnimation::play(const std::string& name, float durationTo, int loop) {
-    int index = data_ ? data_->movementIndex(name) : -1;
+    int index = _data ? _data->movementIndex(name) : -1;
     if (index < 0) {
-        SKY_LOGE("armature %s has no movement %s", data_ ? data_->name.c_str() : "<unknown>", name.c_str());
+        SKY_LOGE("armature %s has no movement %s", _data ? _data->name.c_str() : "<unknown>", name.c_str());
         return;
     }
     playWithIndex(index, durationTo, loop);
 }
 
 void ArmatureAnimation::playWithIndex(int index, float durationTo, int loop) {
-    if (!data_ || index < 0 || index >= int(data_->movements.size())) {
-        SKY_LOGE("armature %s has no movement number %d", data_ ? data_->name.c_str() : "<unknown>", index);
+    if (!_data || index < 0 || index >= int(_data->movements.size())) {
+        SKY_LOGE("armature %s has no movement number %d", _data ? _data->name.c_str() : "<unknown>", index);
         return;
     }
-    const bool hadPose = movement_ && frame_ >= 0;
-    if (hadPose) blendFrom_ = pose();
-    movement_ = &data_->movements[size_t(index)];
-    loop_ = loop < 0 ? movement_->loop : loop > 0;
-    blendTime_ = hadPose ? (durationTo < 0 ? movement_->blend : durationTo) : 0;
-    blendElapsed_ = 0;
-    time_ = 0;
-    frame_ = 0;
-    playing_ = true;
-    paused_ = false;
-    complete_ = false;
+    const bool hadPose = _movement && _frame >= 0;
+    if (hadPose) _blendFrom = pose();
+    _movement = &_data->movements[size_t(index)];
+    _loop = loop < 0 ? _movement->loop : loop > 0;
+    _blendTime = hadPose ? (durationTo < 0 ? _movement->blend : durationTo) : 0;
+    _blendElapsed = 0;
+    _time = 0;
+    _frame = 0;
+    _playing = true;
+    _paused = false;
+    _complete = false;
 }
 
 const std::string& ArmatureAnimation::getCurrentMovementID() const {
-    return movement_ ? movement_->name : kNoMovement;
+    return _movement ? _movement->name : kNoMovement;
 }
 
-int ArmatureAnimation::getMovementCount() const { return data_ ? int(data_->movements.size()) : 0; }
+int ArmatureAnimation::getMovementCount() const { return _data ? int(_data->movements.size()) : 0; }
 
 void ArmatureAnimation::update(float dt) {
-    if (!movement_ || !playing_ || paused_ || complete_ || dt <= 0) return;
-    dt *= speed_;
-    if (blendElapsed_ < blendTime_) {
+    if (!_movement || !_playing || _paused || _complete || dt <= 0) return;
+    dt *= _speed;
+    if (_blendElapsed < _blendTime) {
         // The first frame waits while the previous pose blends into it.
-        blendElapsed_ += dt;
-        if (blendElapsed_ < blendTime_) return;
-        dt = blendElapsed_ - blendTime_;
+        _blendElapsed += dt;
+        if (_blendElapsed < _blendTime) return;
+        dt = _blendElapsed - _blendTime;
     }
-    const float total = movement_->duration();
-    time_ += dt;
-    if (time_ >= total) {
-        if (loop_) {
-            time_ = std::fmod(time_, total);
+    const float total = _movement->duration();
+    _time += dt;
+    if (_time >= total) {
+        if (_loop) {
+            _time = std::fmod(_time, total);
         } else {
-            time_ = total;
-            frame_ = int(movement_->frames.size()) - 1;
-            complete_ = true;
+            _time = total;
+            _frame = int(_movement->frames.size()) - 1;
+            _complete = true;
             return;
         }
     }
-    float t = time_;
-    for (size_t i = 0; i < movement_->frames.size(); ++i) {
-        t -= movement_->frames[i].duration;
+    float t = _time;
+    for (size_t i = 0; i < _movement->frames.size(); ++i) {
+        t -= _movement->frames[i].duration;
         if (t < 0) {
-            frame_ = int(i);
+            _frame = int(i);
             return;
         }
     }
-    frame_ = int(movement_->frames.size()) - 1;
+    _frame = int(_movement->frames.size()) - 1;
 }
 
 ArmaturePose ArmatureAnimation::pose() const {
     ArmaturePose p;
-    if (!movement_ || frame_ < 0) return p;
-    const ArmatureFrameData& f = movement_->frames[size_t(frame_)];
+    if (!_movement || _frame < 0) return p;
+    const ArmatureFrameData& f = _movement->frames[size_t(_frame)];
     p.image = &f.image;
     p.scale = f.scale;
     p.opacity = float(f.opacity);
     p.rotation = f.rotation;
     p.x = f.x;
     p.y = f.y;
-    if (blendElapsed_ < blendTime_ && blendTime_ > 0) {
-        const float k = blendElapsed_ / blendTime_;
+    if (_blendElapsed < _blendTime && _blendTime > 0) {
+        const float k = _blendElapsed / _blendTime;
         auto mix = [k](float a, float b) { return a + (b - a) * k; };
-        p.scale = mix(blendFrom_.scale, p.scale);
-        p.opacity = mix(blendFrom_.opacity, p.opacity);
-        p.rotation = mix(blendFrom_.rotation, p.rotation);
-        p.x = mix(blendFrom_.x, p.x);
-        p.y = mix(blendFrom_.y, p.y);
+        p.scale = mix(_blendFrom.scale, p.scale);
+        p.opacity = mix(_blendFrom.opacity, p.opacity);
+        p.rotation = mix(_blendFrom.rotation, p.rotation);
+        p.x = mix(_blendFrom.x, p.x);
+        p.y = mix(_blendFrom.y, p.y);
     }
     return p;
 }

@@ -20,42 +20,42 @@ struct ArmaturePose {
 
 class ArmatureAnimation {
 public:
-    explicit ArmatureAnimation(std::shared_ptr<const ArmatureData> data) : data_(std::move(data)) {}
+    explicit ArmatureAnimation(std::shared_ptr<const ArmatureData> data) : _data(std::move(data)) {}
 
     /// Starts the movement `name`. durationTo: seconds to blend from the current pose (-1: the
     /// export's "blend"); loop: 0 once, 1 loop (-1: the export's "loop"). An unknown name logs one
     /// line and changes nothing.
     void play(const std::string& name, float durationTo = -1, int loop = -1);
     void playWithIndex(int index, float durationTo = -1, int loop = -1);
-    void stop() { playing_ = false; }
-    void pause() { paused_ = true; }
-    void resume() { paused_ = false; }
-    void setSpeedScale(float s) { speed_ = s; }
-    float getSpeedScale() const { return speed_; }
-    bool isPlaying() const { return playing_ && !paused_; }
+    void stop() { _playing = false; }
+    void pause() { _paused = true; }
+    void resume() { _paused = false; }
+    void setSpeedScale(float s) { _speed = s; }
+    float getSpeedScale() const { return _speed; }
+    bool isPlaying() const { return _playing && !_paused; }
     /// True when a movement that does not loop has reached its last frame.
-    bool isComplete() const { return complete_; }
+    bool isComplete() const { return _complete; }
     const std::string& getCurrentMovementID() const;
     int getMovementCount() const;
     /// Index of the frame shown now in the current movement (-1: none).
-    int getCurrentFrameIndex() const { return frame_; }
+    int getCurrentFrameIndex() const { return _frame; }
 
     void update(float dt);
     ArmaturePose pose() const;
 
 private:
-    std::shared_ptr<const ArmatureData> data_;
-    const MovementData* movement_ = nullptr;
-    float time_ = 0;
-    bool loop_ = false;
-    bool playing_ = false;
-    bool paused_ = false;
-    bool complete_ = false;
-    float speed_ = 1;
-    int frame_ = -1;
-    float blendTime_ = 0;
-    float blendElapsed_ = 0;
-    ArmaturePose blendFrom_;
+    std::shared_ptr<const ArmatureData> _data;
+    const MovementData* _movement = nullptr;
+    float _time = 0;
+    bool _loop = false;
+    bool _playing = false;
+    bool _paused = false;
+    bool _complete = false;
+    float _speed = 1;
+    int _frame = -1;
+    float _blendTime = 0;
+    float _blendElapsed = 0;
+    ArmaturePose _blendFrom;
 };
 
 }  // namespace sky

@@ -29,7 +29,7 @@ void ArmatureDataManager::destroyInstance() {
 }
 
 bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
-    if (files_.count(file)) return true;
+    if (_files.count(file)) return true;
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(file)) {
         SKY_LOGE("armature export not found: %s", file.c_str());
@@ -42,19 +42,19 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
         return false;
     }
     std::string name = data->name;
-    armatures_[name] = std::make_shared<const ArmatureData>(std::move(*data));
-    files_.insert(file);
+    _armatures[name] = std::make_shared<const ArmatureData>(std::move(*data));
+    _files.insert(file);
     return true;
 }
 
 std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string& name) const {
-    auto it = armatures_.find(name);
-    return it == armatures_.end() ? nullptr : it->second;
+    auto it = _armatures.find(name);
+    return it == _armatures.end() ? nullptr : it->second;
 }
 
 void ArmatureDataManager::removeAll() {
-    armatures_.clear();
-    files_.clear();
+    _armatures.clear();
+    _files.clear();
 }
 
 }  // namespace sky

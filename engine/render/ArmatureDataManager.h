@@ -23,8 +23,8 @@ public:
     void removeAll();
 
 private:
-    std::unordered_map<std::string, std::shared_ptr<const ArmatureData>> armatures_;
-    std::unordered_set<std::string> files_;
+    std::unordered_map<std::string, std::shared_ptr<const ArmatureData>> _armatures;
+    std::unordered_set<std::string> _files;
 };
 
 }  // namespace sky

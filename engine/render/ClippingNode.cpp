@@ -18,40 +18,40 @@ bool ClippingNode::init(Node* stencil) {
 ClippingNode::~ClippingNode() = default;
 
 void ClippingNode::setStencil(Node* stencil) {
-    if (stencil_.get() == stencil) return;
-    if (stencil_ && isRunning()) {
-        stencil_->onExit();
-        stencil_->cleanup();
+    if (_stencil.get() == stencil) return;
+    if (_stencil && isRunning()) {
+        _stencil->onExit();
+        _stencil->cleanup();
     }
-    stencil_ = stencil;
-    if (stencil_ && isRunning()) stencil_->onEnter();
+    _stencil = stencil;
+    if (_stencil && isRunning()) _stencil->onEnter();
 }
 
 void ClippingNode::onEnter() {
     Node::onEnter();
-    if (stencil_) stencil_->onEnter();
+    if (_stencil) _stencil->onEnter();
 }
 
 void ClippingNode::onExit() {
-    if (stencil_) stencil_->onExit();
+    if (_stencil) _stencil->onExit();
     Node::onExit();
 }
 
 void ClippingNode::cleanup() {
-    if (stencil_) stencil_->cleanup();
+    if (_stencil) _stencil->cleanup();
     Node::cleanup();
 }
 
 void ClippingNode::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!isVisible()) return;
-    if (!stencil_) {
+    if (!_stencil) {
         // Nothing to show through: an inverted clip shows everything, a plain one nothing.
-        if (inverted_) Node::visit(renderer, parentTransform, parentFlags);
+        if (_inverted) Node::visit(renderer, parentTransform, parentFlags);
         return;
     }
     const Mat4 world = parentTransform * getNodeToParentTransform();
-    renderer.beginClip(inverted_, alphaThreshold_);
-    stencil_->visit(renderer, world, parentFlags);
+    renderer.beginClip(_inverted, _alphaThreshold);
+    _stencil->visit(renderer, world, parentFlags);
     renderer.beginClipContent();
     Node::visit(renderer, parentTransform, parentFlags);
     renderer.endClip();

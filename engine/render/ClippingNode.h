@@ -16,12 +16,12 @@ public:
 
     /// Retained; it enters and exits with the clipping node so its actions run.
     void setStencil(Node* stencil);
-    Node* getStencil() const { return stencil_.get(); }
-    void setInverted(bool inverted) { inverted_ = inverted; }
-    bool isInverted() const { return inverted_; }
+    Node* getStencil() const { return _stencil.get(); }
+    void setInverted(bool inverted) { _inverted = inverted; }
+    bool isInverted() const { return _inverted; }
     /// Stencil pixels with alpha above this (0..1) count; 1 would count none.
-    void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
-    float getAlphaThreshold() const { return alphaThreshold_; }
+    void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
+    float getAlphaThreshold() const { return _alphaThreshold; }
 
     void onEnter() override;
     void onExit() override;
@@ -32,9 +32,9 @@ public:
     ~ClippingNode() override;
 
 private:
-    RefPtr<Node> stencil_;
-    bool inverted_ = false;
-    float alphaThreshold_ = 0.f;
+    RefPtr<Node> _stencil;
+    bool _inverted = false;
+    float _alphaThreshold = 0.f;
 };
 
 }  // namespace sky

@@ -17,9 +17,9 @@ void DrawNode::addTriangle(Vec2 a, Vec2 b, Vec2 c, const Color4F& color) {
     float cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (cross < 0) std::swap(b, c);
     const Color4B cb = toBytes(color);
-    triangles_.push_back({a, cb});
-    triangles_.push_back({b, cb});
-    triangles_.push_back({c, cb});
+    _triangles.push_back({a, cb});
+    _triangles.push_back({b, cb});
+    _triangles.push_back({c, cb});
 }
 
 void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fill, float borderWidth,
@@ -57,12 +57,12 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
 }
 
 void DrawNode::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) {
-    if (triangles_.empty()) return;
+    if (_triangles.empty()) return;
     const uint8_t opacity = getDisplayedOpacity();
     const Color3B tint = getDisplayedColor();
     std::vector<Vertex> v;
-    v.reserve(triangles_.size());
-    for (const Corner& c : triangles_) {
+    v.reserve(_triangles.size());
+    for (const Corner& c : _triangles) {
         Vec3 w = worldTransform.transformPoint(Vec3(c.p.x, c.p.y, 0));
         Color4B col(uint8_t(c.color.r * tint.r / 255), uint8_t(c.color.g * tint.g / 255),
                     uint8_t(c.color.b * tint.b / 255), uint8_t(c.color.a * opacity / 255));

@@ -20,9 +20,9 @@ public:
     void drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments,
                          const Color4F& color);
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
-    void clear() { triangles_.clear(); }
+    void clear() { _triangles.clear(); }
     /// Triangles stored so far (three vertices each, node space).
-    size_t getTriangleCount() const { return triangles_.size() / 3; }
+    size_t getTriangleCount() const { return _triangles.size() / 3; }
 
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "DrawNode"; }
@@ -34,7 +34,7 @@ private:
         Vec2 p;
         Color4B color;
     };
-    std::vector<Corner> triangles_;
+    std::vector<Corner> _triangles;
 };
 
 }  // namespace sky

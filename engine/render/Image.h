@@ -26,7 +26,7 @@ struct DecodeNotes {
 class Image {
 public:
     Image() = default;
-    Image(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height * 4, 0) {}
+    Image(int width, int height) : _width(width), _height(height), _pixels(size_t(width) * height * 4, 0) {}
 
     /// Loads the decoders' module now (it loads on the first decode otherwise).
     static void prepareDecoders();
@@ -61,29 +61,29 @@ public:
     static Image placeholder(int width = 32, int height = 32);
 
     /// Every pixel's alpha is 255 (a JPEG, or a PNG with no other alpha); drawing it needs no blending.
-    bool isOpaque() const { return opaque_; }
-    void setOpaque(bool opaque) { opaque_ = opaque; }
+    bool isOpaque() const { return _opaque; }
+    void setOpaque(bool opaque) { _opaque = opaque; }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    bool empty() const { return width_ <= 0 || height_ <= 0; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool empty() const { return _width <= 0 || _height <= 0; }
     /// Rows top first, 4 bytes a pixel: R, G, B, A.
-    const uint8_t* data() const { return pixels_.data(); }
-    uint8_t* data() { return pixels_.data(); }
-    const uint8_t* pixel(int x, int y) const { return pixels_.data() + (size_t(y) * width_ + x) * 4; }
-    uint8_t* pixel(int x, int y) { return pixels_.data() + (size_t(y) * width_ + x) * 4; }
+    const uint8_t* data() const { return _pixels.data(); }
+    uint8_t* data() { return _pixels.data(); }
+    const uint8_t* pixel(int x, int y) const { return _pixels.data() + (size_t(y) * _width + x) * 4; }
+    uint8_t* pixel(int x, int y) { return _pixels.data() + (size_t(y) * _width + x) * 4; }
     /// Frees the pixels but keeps the size and opacity (textures that are uploaded and no longer needed).
     void dropPixels() {
-        pixels_.clear();
-        pixels_.shrink_to_fit();
+        _pixels.clear();
+        _pixels.shrink_to_fit();
     }
-    bool hasPixels() const { return !pixels_.empty(); }
+    bool hasPixels() const { return !_pixels.empty(); }
 
 private:
-    int width_ = 0;
-    int height_ = 0;
-    bool opaque_ = false;
-    std::vector<uint8_t> pixels_;
+    int _width = 0;
+    int _height = 0;
+    bool _opaque = false;
+    std::vector<uint8_t> _pixels;
 };
 
 }  // namespace sky

@@ -15,49 +15,49 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 bool Label::init(const std::string& text, const std::string& font, float size, const Size& dimensions,
                  TextHAlignment hAlign, TextVAlignment vAlign) {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    text_ = text;
-    font_ = font;
-    size_ = size;
-    dimensions_ = dimensions;
-    hAlign_ = hAlign;
-    vAlign_ = vAlign;
+    _text = text;
+    _font = font;
+    _size = size;
+    _dimensions = dimensions;
+    _hAlign = hAlign;
+    _vAlign = vAlign;
     refresh();
     return true;
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
+    if (text == _text) return;
+    _text = text;
     refresh();
 }
 
 void Label::setSystemFontSize(float size) {
-    if (size == size_) return;
-    size_ = size;
+    if (size == _size) return;
+    _size = size;
     refresh();
 }
 
 void Label::setSystemFontName(const std::string& font) {
-    if (font == font_) return;
-    font_ = font;
+    if (font == _font) return;
+    _font = font;
     refresh();
 }
 
 void Label::setDimensions(float width, float height) {
-    if (Size(width, height) == dimensions_) return;
-    dimensions_ = Size(width, height);
+    if (Size(width, height) == _dimensions) return;
+    _dimensions = Size(width, height);
     refresh();
 }
 
 void Label::setHorizontalAlignment(TextHAlignment a) {
-    if (a == hAlign_) return;
-    hAlign_ = a;
+    if (a == _hAlign) return;
+    _hAlign = a;
     refresh();
 }
 
 void Label::setVerticalAlignment(TextVAlignment a) {
-    if (a == vAlign_) return;
-    vAlign_ = a;
+    if (a == _vAlign) return;
+    _vAlign = a;
     refresh();
 }
 
@@ -67,41 +67,41 @@ void Label::setTextColor(const Color4B& color) {
 }
 
 void Label::refresh() {
-    const int wrap = dimensions_.width > 0 ? int(dimensions_.width) : 0;
-    Image img = renderText(text_, font_, int(std::lround(size_)), wrap, hAlign_);
-    ++renders_;
+    const int wrap = _dimensions.width > 0 ? int(_dimensions.width) : 0;
+    Image img = renderText(_text, _font, int(std::lround(_size)), wrap, _hAlign);
+    ++_renders;
     if (img.empty()) {
-        texture_.reset();
-        textRect_ = Rect::ZERO;
+        _texture.reset();
+        _textRect = Rect::ZERO;
         // An empty string still takes its box when one was asked for.
-        bool fontOk = !resolveFontPath(font_).empty();
-        setContentSize(fontOk ? Size(std::max(0.f, dimensions_.width), std::max(0.f, dimensions_.height))
+        bool fontOk = !resolveFontPath(_font).empty();
+        setContentSize(fontOk ? Size(std::max(0.f, _dimensions.width), std::max(0.f, _dimensions.height))
                               : Size::ZERO);
         return;
     }
     const float tw = float(img.width()), th = float(img.height());
-    const float w = dimensions_.width > 0 ? dimensions_.width : tw;
-    const float h = dimensions_.height > 0 ? dimensions_.height : th;
+    const float w = _dimensions.width > 0 ? _dimensions.width : tw;
+    const float h = _dimensions.height > 0 ? _dimensions.height : th;
     float x = 0, y = h - th;
-    if (dimensions_.width > 0) {
-        if (hAlign_ == TextHAlignment::Center) x = (w - tw) / 2;
-        if (hAlign_ == TextHAlignment::Right) x = w - tw;
+    if (_dimensions.width > 0) {
+        if (_hAlign == TextHAlignment::Center) x = (w - tw) / 2;
+        if (_hAlign == TextHAlignment::Right) x = w - tw;
     }
-    if (dimensions_.height > 0) {
-        if (vAlign_ == TextVAlignment::Center) y = (h - th) / 2;
-        if (vAlign_ == TextVAlignment::Bottom) y = 0;
+    if (_dimensions.height > 0) {
+        if (_vAlign == TextVAlignment::Center) y = (h - th) / 2;
+        if (_vAlign == TextVAlignment::Bottom) y = 0;
     }
-    textRect_ = Rect(std::floor(x), std::floor(y), tw, th);
-    texture_ = Texture2D::createWithImage(std::move(img), "<label>");
+    _textRect = Rect(std::floor(x), std::floor(y), tw, th);
+    _texture = Texture2D::createWithImage(std::move(img), "<label>");
     setContentSize(Size(w, h));
 }
 
 void Label::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) {
-    if (!texture_) return;
+    if (!_texture) return;
     QuadDraw q;
-    q.texture = texture_.get();
-    q.source = Rect(0, 0, float(texture_->getPixelsWide()), float(texture_->getPixelsHigh()));
-    q.local = textRect_;
+    q.texture = _texture.get();
+    q.source = Rect(0, 0, float(_texture->getPixelsWide()), float(_texture->getPixelsHigh()));
+    q.local = _textRect;
     q.transform = &worldTransform;
     q.color = Color4B(getDisplayedColor(), getDisplayedOpacity());
     if (q.color.a == 0) return;
@@ -110,7 +110,7 @@ void Label::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags)
 
 void Label::describe(NodeDescription& out) const {
     Node::describe(out);
-    out.text("text", text_);
+    out.text("text", _text);
 }
 
 }  // namespace sky

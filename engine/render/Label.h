@@ -28,20 +28,20 @@ public:
               TextHAlignment hAlign, TextVAlignment vAlign);
 
     void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+    const std::string& getString() const { return _text; }
     void setSystemFontSize(float size);
-    float getSystemFontSize() const { return size_; }
+    float getSystemFontSize() const { return _size; }
     void setSystemFontName(const std::string& font);
-    const std::string& getSystemFontName() const { return font_; }
+    const std::string& getSystemFontName() const { return _font; }
     void setDimensions(float width, float height);
-    const Size& getDimensions() const { return dimensions_; }
+    const Size& getDimensions() const { return _dimensions; }
     void setHorizontalAlignment(TextHAlignment a);
-    TextHAlignment getHorizontalAlignment() const { return hAlign_; }
+    TextHAlignment getHorizontalAlignment() const { return _hAlign; }
     void setVerticalAlignment(TextVAlignment a);
     /// Same as setColor with the colour part; the alpha sets the opacity.
     void setTextColor(const Color4B& color);
     /// Number of times the text was rendered to a texture (re-rendering is what the cache saves).
-    int getRenderCount() const { return renders_; }
+    int getRenderCount() const { return _renders; }
 
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "Label"; }
@@ -50,15 +50,15 @@ public:
 private:
     void refresh();
 
-    std::string text_;
-    std::string font_;
-    float size_ = 12;
-    Size dimensions_;
-    TextHAlignment hAlign_ = TextHAlignment::Left;
-    TextVAlignment vAlign_ = TextVAlignment::Top;
-    RefPtr<Texture2D> texture_;
-    Rect textRect_;  // where the rendered text sits in the content box
-    int renders_ = 0;
+    std::string _text;
+    std::string _font;
+    float _size = 12;
+    Size _dimensions;
+    TextHAlignment _hAlign = TextHAlignment::Left;
+    TextVAlignment _vAlign = TextVAlignment::Top;
+    RefPtr<Texture2D> _texture;
+    Rect _textRect;  // where the rendered text sits in the content box
+    int _renders = 0;
 };
 
 }  // namespace sky

@@ -25,23 +25,23 @@ public:
     /// Draws c with glyph `glyph` of the map (a sign kept after the digits, say); lays out again.
     void mapCharacter(char c, int glyph);
     void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
+    const std::string& getString() const { return _text; }
     /// Number of glyphs drawn for the current text.
-    int getGlyphCount() const { return int(glyphs_.size()); }
+    int getGlyphCount() const { return int(_glyphs.size()); }
 
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "LabelAtlas"; }
     void describe(NodeDescription& out) const override;
 
 private:
-    std::string text_;
-    RefPtr<Texture2D> texture_;
-    int itemWidth_ = 0;
-    int itemHeight_ = 0;
-    int startChar_ = 0;
-    std::vector<int> glyphs_;  // indices into the map
-    std::vector<std::pair<char, int>> mapped_;
-    bool reportedMissing_ = false;
+    std::string _text;
+    RefPtr<Texture2D> _texture;
+    int _itemWidth = 0;
+    int _itemHeight = 0;
+    int _startChar = 0;
+    std::vector<int> _glyphs;  // indices into the map
+    std::vector<std::pair<char, int>> _mapped;
+    bool _reportedMissing = false;
 
     void layout();
 };

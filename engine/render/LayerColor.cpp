@@ -34,12 +34,12 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 
 void LayerColor::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) {
     Color4B c(getDisplayedColor(), getDisplayedOpacity());
-    if (c.a == 0 && blend_ != BlendMode::Opaque) return;
+    if (c.a == 0 && _blend != BlendMode::Opaque) return;
     QuadDraw q;
     q.local = Rect(Vec2::ZERO, getContentSize());
     q.transform = &worldTransform;
     q.color = c;
-    q.blend = blend_;
+    q.blend = _blend;
     renderer.drawQuad(q);
 }
 

@@ -16,13 +16,13 @@ public:
     bool initWithColor(const Color4B& color);
     bool initWithColor(const Color4B& color, float width, float height);
 
-    void setBlendMode(BlendMode mode) { blend_ = mode; }
+    void setBlendMode(BlendMode mode) { _blend = mode; }
 
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "LayerColor"; }
 
 private:
-    BlendMode blend_ = BlendMode::Alpha;
+    BlendMode _blend = BlendMode::Alpha;
 };
 
 }  // namespace sky

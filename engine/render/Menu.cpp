@@ -63,7 +63,7 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 
 void Menu::onEnter() {
     Node::onEnter();
-    if (listener_) return;
+    if (_listener) return;
     auto* l = EventListenerTouchOneByOne::create();
     l->setSwallowTouches(true);
     l->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
@@ -71,19 +71,19 @@ void Menu::onEnter() {
     l->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     l->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, this);
-    listener_ = l;
+    _listener = l;
 }
 
 void Menu::onExit() {
-    if (heldItem()) selected_->unselected();
-    selected_ = nullptr;
-    tracking_ = false;
+    if (heldItem()) _selected->unselected();
+    _selected = nullptr;
+    _tracking = false;
     Node::onExit();
 }
 
 void Menu::cleanup() {
     // Node::cleanup removes the node's listeners; forget ours so a re-entered menu makes a new one.
-    listener_ = nullptr;
+    _listener = nullptr;
     Node::cleanup();
 }
 
@@ -101,38 +101,38 @@ MenuItem* Menu::itemForTouch(const Vec2& worldPoint) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch, Event*) {
-    if (tracking_ || !enabled_ || !isVisible()) return false;
+    if (_tracking || !_enabled || !isVisible()) return false;
     for (Node* p = getParent(); p; p = p->getParent())
         if (!p->isVisible()) return false;
-    selected_ = itemForTouch(touch->getLocation());
-    if (!selected_) return false;
-    tracking_ = true;
-    selected_->selected();
+    _selected = itemForTouch(touch->getLocation());
+    if (!_selected) return false;
+    _tracking = true;
+    _selected->selected();
     return true;
 }
 
 // The held item, unless it was taken out of the menu meanwhile (then it may be gone).
 MenuItem* Menu::heldItem() {
-    if (selected_ && !getChildren().contains(selected_)) selected_ = nullptr;
-    return selected_;
+    if (_selected && !getChildren().contains(_selected)) _selected = nullptr;
+    return _selected;
 }
 
 void Menu::onTouchMoved(Touch* touch, Event*) {
-    if (!tracking_) return;
+    if (!_tracking) return;
     heldItem();
     MenuItem* now = itemForTouch(touch->getLocation());
-    if (now == selected_) return;
-    if (selected_) selected_->unselected();
-    selected_ = now;
-    if (selected_) selected_->selected();
+    if (now == _selected) return;
+    if (_selected) _selected->unselected();
+    _selected = now;
+    if (_selected) _selected->selected();
 }
 
 void Menu::onTouchEnded(Touch* touch, Event*) {
-    if (!tracking_) return;
-    tracking_ = false;
+    if (!_tracking) return;
+    _tracking = false;
     RefPtr<Menu> keepMenu(this);
     RefPtr<MenuItem> item(heldItem());
-    selected_ = nullptr;
+    _selected = nullptr;
     if (!item) return;
     item->unselected();
     // Only a release on the item counts, even if the move handler lagged behind.
@@ -140,9 +140,9 @@ void Menu::onTouchEnded(Touch* touch, Event*) {
 }
 
 void Menu::onTouchCancelled(Touch*, Event*) {
-    if (heldItem()) selected_->unselected();
-    selected_ = nullptr;
-    tracking_ = false;
+    if (heldItem()) _selected->unselected();
+    _selected = nullptr;
+    _tracking = false;
 }
 
 }  // namespace sky

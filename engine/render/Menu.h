@@ -26,13 +26,13 @@ public:
 
     void addChild(Node* child, int localZOrder = 0, int tag = -1) override;
     /// A disabled menu claims no touches.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
     /// Lays the items out in a row / column centred on the menu's origin, `padding` apart.
     void alignItemsHorizontallyWithPadding(float padding);
     void alignItemsVerticallyWithPadding(float padding);
     /// The item held by the current touch, or null.
-    MenuItem* getSelectedItem() const { return tracking_ ? selected_ : nullptr; }
+    MenuItem* getSelectedItem() const { return _tracking ? _selected : nullptr; }
 
     void onEnter() override;
     void onExit() override;
@@ -49,10 +49,10 @@ private:
     void onTouchEnded(Touch* touch, Event* event);
     void onTouchCancelled(Touch* touch, Event* event);
 
-    EventListenerTouchOneByOne* listener_ = nullptr;
-    MenuItem* selected_ = nullptr;  // a child; cleared when it leaves
-    bool tracking_ = false;
-    bool enabled_ = true;
+    EventListenerTouchOneByOne* _listener = nullptr;
+    MenuItem* _selected = nullptr;  // a child; cleared when it leaves
+    bool _tracking = false;
+    bool _enabled = true;
 };
 
 }  // namespace sky

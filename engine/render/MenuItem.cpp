@@ -13,14 +13,14 @@ constexpr int kDisabledTag = 0x5ca3;
 
 bool MenuItem::init(MenuCallback callback) {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    callback_ = std::move(callback);
+    _callback = std::move(callback);
     return true;
 }
 
 void MenuItem::activate() {
-    if (!enabled_ || !callback_) return;
+    if (!_enabled || !_callback) return;
     RefPtr<MenuItem> keep(this);  // the callback may remove this item's panel
-    MenuCallback cb = callback_;  // and may replace the callback itself
+    MenuCallback cb = _callback;  // and may replace the callback itself
     cb(this);
 }
 
@@ -46,7 +46,7 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
     slot = image;
     // One picture may fill several slots (a check box that looks the same when pressed): it stays a
     // child until no slot uses it any more.
-    auto inUse = [this](Node* n) { return n == normal_ || n == selectedImage_ || n == disabled_; };
+    auto inUse = [this](Node* n) { return n == _normal || n == _selectedImage || n == _disabled; };
     if (old && !inUse(old)) removeChild(old, true);
     if (image && image->getParent() != this) {
         image->setAnchorPoint(Vec2::ZERO);
@@ -56,28 +56,28 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag) {
 }
 
 void MenuItemSprite::setNormalImage(Node* image) {
-    replaceImage(normal_, image, kNormalTag);
-    if (normal_) setContentSize(normal_->getContentSize());
+    replaceImage(_normal, image, kNormalTag);
+    if (_normal) setContentSize(_normal->getContentSize());
     updateImages();
 }
 
 void MenuItemSprite::setSelectedImage(Node* image) {
-    replaceImage(selectedImage_, image, kSelectedTag);
+    replaceImage(_selectedImage, image, kSelectedTag);
     updateImages();
 }
 
 void MenuItemSprite::setDisabledImage(Node* image) {
-    replaceImage(disabled_, image, kDisabledTag);
+    replaceImage(_disabled, image, kDisabledTag);
     updateImages();
 }
 
 void MenuItemSprite::updateImages() {
-    Node* shown = normal_;
-    if (!isEnabled() && disabled_)
-        shown = disabled_;
-    else if (isEnabled() && isSelected() && selectedImage_)
-        shown = selectedImage_;
-    for (Node* n : {normal_, selectedImage_, disabled_})
+    Node* shown = _normal;
+    if (!isEnabled() && _disabled)
+        shown = _disabled;
+    else if (isEnabled() && isSelected() && _selectedImage)
+        shown = _selectedImage;
+    for (Node* n : {_normal, _selectedImage, _disabled})
         if (n) n->setVisible(n == shown);
 }
 

@@ -18,15 +18,15 @@ public:
     using Node::init;
     bool init(MenuCallback callback);
 
-    virtual void selected() { selected_ = true; }
-    virtual void unselected() { selected_ = false; }
+    virtual void selected() { _selected = true; }
+    virtual void unselected() { _selected = false; }
     /// Runs the callback (with this item) if enabled. The item is kept alive until it returns,
     /// so the callback may remove the item or its whole panel.
     virtual void activate();
-    virtual void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
-    bool isSelected() const { return selected_; }
-    void setCallback(MenuCallback callback) { callback_ = std::move(callback); }
+    virtual void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+    bool isSelected() const { return _selected; }
+    void setCallback(MenuCallback callback) { _callback = std::move(callback); }
 
     /// The item's box in its own space (origin, content size).
     Rect rect() const { return Rect(Vec2::ZERO, getContentSize()); }
@@ -34,9 +34,9 @@ public:
     const char* getTypeName() const override { return "MenuItem"; }
 
 private:
-    MenuCallback callback_;
-    bool enabled_ = true;
-    bool selected_ = false;
+    MenuCallback _callback;
+    bool _enabled = true;
+    bool _selected = false;
 };
 
 /// An item showing a normal sprite, and a selected (pressed) one while held; an optional
@@ -50,9 +50,9 @@ public:
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
-    Node* getNormalImage() const { return normal_; }
-    Node* getSelectedImage() const { return selectedImage_; }
-    Node* getDisabledImage() const { return disabled_; }
+    Node* getNormalImage() const { return _normal; }
+    Node* getSelectedImage() const { return _selectedImage; }
+    Node* getDisabledImage() const { return _disabled; }
 
     void selected() override;
     void unselected() override;
@@ -64,9 +64,9 @@ private:
     void replaceImage(Node*& slot, Node* image, int tag);
     void updateImages();
 
-    Node* normal_ = nullptr;  // children; owned by the tree
-    Node* selectedImage_ = nullptr;
-    Node* disabled_ = nullptr;
+    Node* _normal = nullptr;  // children; owned by the tree
+    Node* _selectedImage = nullptr;
+    Node* _disabled = nullptr;
 };
 
 /// MenuItemSprite from picture files (a missing file shows the placeholder).

@@ -7,14 +7,14 @@ class NullGpuTexture : public GpuTexture {};
 }  // namespace
 
 std::unique_ptr<GpuTexture> NullRenderer::createTexture(const Image&) {
-    ++counts_.textures;
+    ++_counts.textures;
     return std::make_unique<NullGpuTexture>();
 }
 
 void NullRenderer::drawQuad(const QuadDraw& quad) {
-    ++counts_.quads;
-    quads_.push_back(quad);
-    quads_.back().transform = nullptr;
+    ++_counts.quads;
+    _quads.push_back(quad);
+    _quads.back().transform = nullptr;
 }
 
 }  // namespace sky

@@ -17,28 +17,28 @@ public:
         int textures = 0;
     };
 
-    void beginFrame(const Rect&, float, const Size&, Color4B) override { ++counts_.frames; }
+    void beginFrame(const Rect&, float, const Size&, Color4B) override { ++_counts.frames; }
     void endFrame() override {}
     std::unique_ptr<GpuTexture> createTexture(const Image&) override;
     void drawQuad(const QuadDraw& quad) override;
     void drawTriangles(Texture2D*, const Vertex*, int count, BlendMode) override {
-        counts_.triangles += count / 3;
+        _counts.triangles += count / 3;
     }
-    void beginClip(bool, float) override { ++counts_.clips; }
+    void beginClip(bool, float) override { ++_counts.clips; }
     void beginClipContent() override {}
     void endClip() override {}
 
-    const Counts& counts() const { return counts_; }
+    const Counts& counts() const { return _counts; }
     /// Every quad of the frames so far, in draw order (transform pointer not kept).
-    const std::vector<QuadDraw>& quads() const { return quads_; }
+    const std::vector<QuadDraw>& quads() const { return _quads; }
     void reset() {
-        counts_ = {};
-        quads_.clear();
+        _counts = {};
+        _quads.clear();
     }
 
 private:
-    Counts counts_;
-    std::vector<QuadDraw> quads_;
+    Counts _counts;
+    std::vector<QuadDraw> _quads;
 };
 
 }  // namespace sky

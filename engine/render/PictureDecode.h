@@ -14,26 +14,26 @@ namespace sky {
 class PictureDecode {
 public:
     /// `fullPath` is read when the decode runs.
-    explicit PictureDecode(std::string fullPath) : path_(std::move(fullPath)) {}
+    explicit PictureDecode(std::string fullPath) : _path(std::move(fullPath)) {}
 
     /// A worker's turn: decodes unless someone already has.
     void run();
     /// The pixels (empty when the file could not be read or decoded), decoding them here if no
     /// one has started, or waiting for the one who has. Once: the pixels move out.
     Image take();
-    bool isDone() const { return state_.load(std::memory_order_acquire) == kDone; }
+    bool isDone() const { return _state.load(std::memory_order_acquire) == kDone; }
 
 private:
     enum : int { kQueued, kRunning, kDone };
     bool claim();
     void decodeAndPublish();
 
-    std::string path_;
-    Image pixels_;
-    DecodeNotes notes_;
-    std::atomic<int> state_{kQueued};
-    std::mutex mutex_;
-    std::condition_variable doneSignal_;
+    std::string _path;
+    Image _pixels;
+    DecodeNotes _notes;
+    std::atomic<int> _state{kQueued};
+    std::mutex _mutex;
+    std::condition_variable _doneSignal;
 };
 
 }  // namespace sky

@@ -20,16 +20,16 @@ public:
     bool init(Sprite* sprite);
 
     /// Radial timers are drawn as bars here (the game uses bars only).
-    void setType(Type type) { type_ = type; }
-    Type getType() const { return type_; }
+    void setType(Type type) { _type = type; }
+    Type getType() const { return _type; }
     void setMidpoint(const Vec2& midpoint);
-    const Vec2& getMidpoint() const { return midpoint_; }
+    const Vec2& getMidpoint() const { return _midpoint; }
     void setBarChangeRate(const Vec2& rate);
-    const Vec2& getBarChangeRate() const { return rate_; }
+    const Vec2& getBarChangeRate() const { return _rate; }
     /// Clamped to 0..100.
     void setPercentage(float percentage);
-    float getPercentage() const { return percentage_; }
-    Sprite* getSprite() const { return sprite_.get(); }
+    float getPercentage() const { return _percentage; }
+    Sprite* getSprite() const { return _sprite.get(); }
     void setSprite(Sprite* sprite);
 
     /// The shown part as fractions of the sprite (x from the left, y from the bottom).
@@ -40,11 +40,11 @@ public:
     void describe(NodeDescription& out) const override;
 
 private:
-    RefPtr<Sprite> sprite_;
-    Type type_ = Type::Radial;
-    Vec2 midpoint_{0.5f, 0.5f};
-    Vec2 rate_{1.f, 1.f};
-    float percentage_ = 0;
+    RefPtr<Sprite> _sprite;
+    Type _type = Type::Radial;
+    Vec2 _midpoint{0.5f, 0.5f};
+    Vec2 _rate{1.f, 1.f};
+    float _percentage = 0;
 };
 
 }  // namespace sky

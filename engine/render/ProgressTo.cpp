@@ -9,21 +9,21 @@ ProgressTo* ProgressTo::create(float duration, float percent) {
 }
 
 bool ProgressTo::init(float duration, float percent) {
-    to_ = percent;
+    _to = percent;
     return initWithDuration(duration);
 }
 
 void ProgressTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (auto* timer = dynamic_cast<ProgressTimer*>(target)) from_ = timer->getPercentage();
+    if (auto* timer = dynamic_cast<ProgressTimer*>(target)) _from = timer->getPercentage();
 }
 
 void ProgressTo::update(float t) {
     if (auto* timer = dynamic_cast<ProgressTimer*>(getTarget()))
-        timer->setPercentage(from_ + (to_ - from_) * t);
+        timer->setPercentage(_from + (_to - _from) * t);
 }
 
-ProgressTo* ProgressTo::clone() const { return create(getDuration(), to_); }
+ProgressTo* ProgressTo::clone() const { return create(getDuration(), _to); }
 
 ProgressTo* ProgressTo::reverse() const { return clone(); }
 

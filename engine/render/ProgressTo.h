@@ -18,8 +18,8 @@ public:
     ProgressTo* reverse() const override;
 
 private:
-    float from_ = 0;
-    float to_ = 0;
+    float _from = 0;
+    float _to = 0;
 };
 
 }  // namespace sky

@@ -8,6 +8,6 @@ namespace {
 std::atomic<uint64_t> nextRendererId{1};
 }
 
-Renderer::Renderer() : id_(nextRendererId++) {}
+Renderer::Renderer() : _id(nextRendererId++) {}
 
 }  // namespace sky

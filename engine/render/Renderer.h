@@ -53,7 +53,7 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     /// Unique per renderer instance; textures use it to know where they were uploaded.
-    uint64_t id() const { return id_; }
+    uint64_t id() const { return _id; }
 
     /// Starts a frame: clears the whole output to black (the letterbox bars) and the design area
     /// to `clear`. `viewport` is the design area in output pixels (origin top left), `scale`
@@ -82,41 +82,41 @@ public:
     virtual void endClip() = 0;
 
     /// When on, triangles and quads whose design-space winding is clockwise (their back) are skipped.
-    void setBackFaceCulling(bool on) { culling_ = on; }
-    bool isBackFaceCulling() const { return culling_; }
+    void setBackFaceCulling(bool on) { _culling = on; }
+    bool isBackFaceCulling() const { return _culling; }
 
     /// The eye distance of the perspective camera (design height / 2 / tan 30 degrees), set by beginFrame.
-    float getEyeDistance() const { return eye_; }
+    float getEyeDistance() const { return _eye; }
 
     /// On (the default): a picture still decoding is waited for when drawn, so every frame is
     /// complete. Off: it is left out until its pixels are there (a window's first frames).
-    void setWaitsForPictures(bool on) { waitsForPictures_ = on; }
-    bool waitsForPictures() const { return waitsForPictures_; }
+    void setWaitsForPictures(bool on) { _waitsForPictures = on; }
+    bool waitsForPictures() const { return _waitsForPictures; }
     /// Pictures left out of the current or last frame because they were still decoding.
-    int picturesNotReady() const { return picturesNotReady_; }
-    void notePictureNotReady() { ++picturesNotReady_; }
+    int picturesNotReady() const { return _picturesNotReady; }
+    void notePictureNotReady() { ++_picturesNotReady; }
 
     /// The last finished frame as RGBA rows (top row first). False when the backend has no pixels.
     virtual bool readPixels(Image& out) { return false; }
 
     /// Draw calls sent to the backend in the current or last frame (for tests and benchmarks).
-    int drawCallCount() const { return drawCalls_; }
+    int drawCallCount() const { return _drawCalls; }
 
 protected:
-    void setEyeDistance(float z) { eye_ = z; }
-    void countDrawCall(int n = 1) { drawCalls_ += n; }
+    void setEyeDistance(float z) { _eye = z; }
+    void countDrawCall(int n = 1) { _drawCalls += n; }
     void resetDrawCalls() {
-        drawCalls_ = 0;
-        picturesNotReady_ = 0;
+        _drawCalls = 0;
+        _picturesNotReady = 0;
     }
 
 private:
-    uint64_t id_;
-    bool culling_ = false;
-    bool waitsForPictures_ = true;
-    int picturesNotReady_ = 0;
-    float eye_ = 0;
-    int drawCalls_ = 0;
+    uint64_t _id;
+    bool _culling = false;
+    bool _waitsForPictures = true;
+    int _picturesNotReady = 0;
+    float _eye = 0;
+    int _drawCalls = 0;
 };
 
 }  // namespace sky

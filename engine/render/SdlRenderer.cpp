@@ -17,7 +17,7 @@ using sdl::cross;
 using sdl::Prim;
 using sdl::SdlGpuTexture;
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>()) { impl_->r = renderer; }
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>()) { _impl->r = renderer; }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -30,34 +30,34 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
         return nullptr;
     }
     auto out = std::make_unique<SdlRenderer>(r);
-    out->impl_->surface = surface;
-    out->impl_->ownsRenderer = true;
+    out->_impl->surface = surface;
+    out->_impl->ownsRenderer = true;
     return out;
 }
 
 SdlRenderer::~SdlRenderer() {
-    impl_->releaseMaskTargets();
-    impl_->alive.reset();
-    if (impl_->ownsRenderer) SDL_DestroyRenderer(impl_->r);
-    if (impl_->surface) SDL_FreeSurface(impl_->surface);
+    _impl->releaseMaskTargets();
+    _impl->alive.reset();
+    if (_impl->ownsRenderer) SDL_DestroyRenderer(_impl->r);
+    if (_impl->surface) SDL_FreeSurface(_impl->surface);
 }
 
-SDL_Renderer* SdlRenderer::sdlRenderer() const { return impl_->r; }
+SDL_Renderer* SdlRenderer::sdlRenderer() const { return _impl->r; }
 
 int SdlRenderer::outputWidth() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->r, &w, &h);
+    SDL_GetRendererOutputSize(_impl->r, &w, &h);
     return w;
 }
 
 int SdlRenderer::outputHeight() const {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->r, &w, &h);
+    SDL_GetRendererOutputSize(_impl->r, &w, &h);
     return h;
 }
 
 void SdlRenderer::beginFrame(const Rect& viewport, float scale, const Size& designSize, Color4B clear) {
-    Impl& m = *impl_;
+    Impl& m = *_impl;
     resetDrawCalls();
     m.clips.clear();
     m.batch.clear();
@@ -93,7 +93,7 @@ void SdlRenderer::beginFrame(const Rect& viewport, float scale, const Size& desi
 }
 
 void SdlRenderer::endFrame() {
-    Impl& m = *impl_;
+    Impl& m = *_impl;
     while (!m.clips.empty()) endClip();  // an unbalanced clip must not swallow the frame
     m.settleClear(*this);
     m.flush(*this);
@@ -102,13 +102,13 @@ void SdlRenderer::endFrame() {
     SDL_RenderFlush(m.r);
 }
 
-void SdlRenderer::present() { SDL_RenderPresent(impl_->r); }
+void SdlRenderer::present() { SDL_RenderPresent(_impl->r); }
 
 std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty() || !image.hasPixels()) return nullptr;
-    impl_->stateTex = nullptr;  // a new texture may take a freed one's address
+    _impl->stateTex = nullptr;  // a new texture may take a freed one's address
     // ARGB8888 is the format SDL's fast blitters and fills expect.
-    SDL_Texture* t = SDL_CreateTexture(impl_->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    SDL_Texture* t = SDL_CreateTexture(_impl->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                        image.width(), image.height());
     if (!t) {
         log(LogPriority::Error, "skyrend", "cannot create a %dx%d texture: %s", image.width(), image.height(),
@@ -123,7 +123,7 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     const bool opaque = image.isOpaque();
     SDL_UpdateTexture(t, nullptr, argb.data(), image.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_unique<SdlGpuTexture>(t, image.width(), image.height(), impl_->alive, opaque);
+    return std::make_unique<SdlGpuTexture>(t, image.width(), image.height(), _impl->alive, opaque);
 }
 
 namespace {
@@ -157,7 +157,7 @@ bool isFlatAffine(const Mat4& mat) {
 }  // namespace
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {
-    Impl& m = *impl_;
+    Impl& m = *_impl;
     if (!q.transform || q.local.size.width <= 0 || q.local.size.height <= 0) return;
     SDL_Texture* tex = nullptr;
     bool opaque = false;
@@ -233,7 +233,7 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
 }
 
 void SdlRenderer::drawTriangles(Texture2D* texture, const Vertex* vertices, int count, BlendMode blend) {
-    Impl& m = *impl_;
+    Impl& m = *_impl;
     if (count < 3) return;
     SDL_Texture* tex = nullptr;
     if (texture) {
@@ -277,15 +277,15 @@ void SdlRenderer::beginClip(bool inverted, float alphaThreshold) {
     ClipFrame f;
     f.inverted = inverted;
     f.threshold = std::clamp(alphaThreshold, 0.0f, 1.0f);
-    impl_->clips.push_back(std::move(f));
+    _impl->clips.push_back(std::move(f));
 }
 
 void SdlRenderer::beginClipContent() {
-    if (!impl_->clips.empty()) impl_->clips.back().content = true;
+    if (!_impl->clips.empty()) _impl->clips.back().content = true;
 }
 
 void SdlRenderer::endClip() {
-    Impl& m = *impl_;
+    Impl& m = *_impl;
     if (m.clips.empty()) return;
     ClipFrame f = std::move(m.clips.back());
     m.clips.pop_back();
@@ -293,7 +293,7 @@ void SdlRenderer::endClip() {
 }
 
 bool SdlRenderer::readPixels(Image& out) {
-    Impl& m = *impl_;
+    Impl& m = *_impl;
     m.flush(*this);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m.r, &w, &h) != 0 || w <= 0 || h <= 0) return false;

@@ -18,17 +18,17 @@ namespace sdl {
 class SdlGpuTexture : public GpuTexture {
 public:
     SdlGpuTexture(SDL_Texture* t, int width, int height, std::weak_ptr<int> alive, bool opaque)
-        : tex(t), w(width), h(height), opaque(opaque), alive_(std::move(alive)) {}
+        : tex(t), w(width), h(height), opaque(opaque), _alive(std::move(alive)) {}
     // The renderer frees its textures when it goes; destroying one twice would be a use after free.
     ~SdlGpuTexture() override {
-        if (!alive_.expired()) SDL_DestroyTexture(tex);
+        if (!_alive.expired()) SDL_DestroyTexture(tex);
     }
     SDL_Texture* tex;
     int w, h;     // a placeholder's checker is smaller than the texture it stands for
     bool opaque;  // every pixel's alpha is 255: an upright, untinted copy needs no blending
 
 private:
-    std::weak_ptr<int> alive_;
+    std::weak_ptr<int> _alive;
 };
 
 inline SDL_BlendMode toSdl(BlendMode b) {

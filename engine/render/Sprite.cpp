@@ -84,7 +84,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
         SKY_LOGE("null sprite frame given to a sprite (showing the placeholder)");
         frame = SpriteFrame::placeholder();
     }
-    frame_ = frame;
+    _frame = frame;
     setContentSize(frame->getOriginalSize());
 }
 
@@ -96,27 +96,27 @@ void Sprite::setTextureRect(const Rect& rect) {
     setSpriteFrame(SpriteFrame::createWithTexture(t, rect));
 }
 
-const Rect& Sprite::getTextureRect() const { return frame_ ? frame_->getRect() : Rect::ZERO; }
+const Rect& Sprite::getTextureRect() const { return _frame ? _frame->getRect() : Rect::ZERO; }
 
 Color4B Sprite::displayedColor4B() const { return Color4B(getDisplayedColor(), getDisplayedOpacity()); }
 
 void Sprite::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) {
-    if (!frame_) return;
+    if (!_frame) return;
     QuadDraw q;
     Mat4 turned;
-    frame_->fillQuad(q, worldTransform, turned, flipX_, flipY_, renderer.waitsForPictures());
+    _frame->fillQuad(q, worldTransform, turned, _flipX, _flipY, renderer.waitsForPictures());
     q.color = displayedColor4B();
-    q.blend = blend_;
+    q.blend = _blend;
     if (q.color.a == 0) return;
     renderer.drawQuad(q);
 }
 
 void Sprite::describe(NodeDescription& out) const {
     Node::describe(out);
-    if (!frame_) return;
-    if (!frame_->getName().empty())
-        out.text("frame", frame_->getName());
-    else if (Texture2D* t = frame_->getTexture())
+    if (!_frame) return;
+    if (!_frame->getName().empty())
+        out.text("frame", _frame->getName());
+    else if (Texture2D* t = _frame->getTexture())
         out.text("texture", t->getPath());
 }
 

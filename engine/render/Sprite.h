@@ -28,21 +28,21 @@ public:
     /// Shows the whole picture of `file` (through the texture cache); content size follows it.
     void setTexture(const std::string& file);
     void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+    Texture2D* getTexture() const { return _frame ? _frame->getTexture() : nullptr; }
     void setSpriteFrame(SpriteFrame* frame);
     void setSpriteFrame(const std::string& name);
     /// The frame shown now (null for an empty sprite).
-    SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    SpriteFrame* getSpriteFrame() const { return _frame.get(); }
     /// Shows another rectangle of the current texture (pixels, y down); content size follows it.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const;
 
-    void setFlippedX(bool flipped) { flipX_ = flipped; }
-    void setFlippedY(bool flipped) { flipY_ = flipped; }
-    bool isFlippedX() const { return flipX_; }
-    bool isFlippedY() const { return flipY_; }
-    void setBlendMode(BlendMode mode) { blend_ = mode; }
-    BlendMode getBlendMode() const { return blend_; }
+    void setFlippedX(bool flipped) { _flipX = flipped; }
+    void setFlippedY(bool flipped) { _flipY = flipped; }
+    bool isFlippedX() const { return _flipX; }
+    bool isFlippedY() const { return _flipY; }
+    void setBlendMode(BlendMode mode) { _blend = mode; }
+    BlendMode getBlendMode() const { return _blend; }
 
     void draw(Renderer& renderer, const Mat4& worldTransform, uint32_t flags) override;
     const char* getTypeName() const override { return "Sprite"; }
@@ -53,10 +53,10 @@ public:
     Color4B displayedColor4B() const;
 
 private:
-    RefPtr<SpriteFrame> frame_;
-    bool flipX_ = false;
-    bool flipY_ = false;
-    BlendMode blend_ = BlendMode::Alpha;
+    RefPtr<SpriteFrame> _frame;
+    bool _flipX = false;
+    bool _flipY = false;
+    BlendMode _blend = BlendMode::Alpha;
 };
 
 }  // namespace sky

@@ -12,12 +12,12 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 SpriteFrame* SpriteFrame::createPacked(Texture2D* texture, const Rect& rect, bool rotated, Vec2 offset,
                                        Size originalSize, std::string name) {
     auto* f = new SpriteFrame();
-    f->texture_ = texture;
-    f->rect_ = rect;
-    f->rotated_ = rotated;
-    f->offset_ = offset;
-    f->originalSize_ = originalSize;
-    f->name_ = std::move(name);
+    f->_texture = texture;
+    f->_rect = rect;
+    f->_rotated = rotated;
+    f->_offset = offset;
+    f->_originalSize = originalSize;
+    f->_name = std::move(name);
     f->autorelease();
     return f;
 }
@@ -28,9 +28,9 @@ SpriteFrame* SpriteFrame::placeholder() {
 }
 
 Rect SpriteFrame::getTrimmedRect() const {
-    const float w = rotated_ ? rect_.size.height : rect_.size.width;
-    const float h = rotated_ ? rect_.size.width : rect_.size.height;
-    return Rect((originalSize_.width - w) / 2 + offset_.x, (originalSize_.height - h) / 2 + offset_.y, w, h);
+    const float w = _rotated ? _rect.size.height : _rect.size.width;
+    const float h = _rotated ? _rect.size.width : _rect.size.height;
+    return Rect((_originalSize.width - w) / 2 + _offset.x, (_originalSize.height - h) / 2 + _offset.y, w, h);
 }
 
 namespace {
@@ -55,18 +55,18 @@ void SpriteFrame::fillQuad(QuadDraw& q, const Mat4& world, Mat4& scratch, bool f
                            bool mayWait) const {
     Rect t = getTrimmedRect();
     // A flipped sprite mirrors the trimmed picture's place inside the original too.
-    if (flipX) t.origin.x = originalSize_.width - t.origin.x - t.size.width;
-    if (flipY) t.origin.y = originalSize_.height - t.origin.y - t.size.height;
-    q.texture = texture_.get();
-    q.source = rect_;
-    if (rotated_ && !upright_ && texture_ && (mayWait || !texture_->isDecoding()))
-        upright_ = Texture2D::createWithImage(uprightCopy(texture_->image(), rect_),
-                                              texture_->getPath() + "#" + name_);
-    if (upright_) {
-        q.texture = upright_.get();
+    if (flipX) t.origin.x = _originalSize.width - t.origin.x - t.size.width;
+    if (flipY) t.origin.y = _originalSize.height - t.origin.y - t.size.height;
+    q.texture = _texture.get();
+    q.source = _rect;
+    if (_rotated && !_upright && _texture && (mayWait || !_texture->isDecoding()))
+        _upright = Texture2D::createWithImage(uprightCopy(_texture->image(), _rect),
+                                              _texture->getPath() + "#" + _name);
+    if (_upright) {
+        q.texture = _upright.get();
         q.source = Rect(Vec2::ZERO, t.size);
     }
-    if (!rotated_ || upright_) {
+    if (!_rotated || _upright) {
         q.local = t;
         q.transform = &world;
         q.flipX = flipX;
@@ -83,7 +83,7 @@ void SpriteFrame::fillQuad(QuadDraw& q, const Mat4& world, Mat4& scratch, bool f
     turn.m[12] = t.origin.x + t.size.width;
     turn.m[13] = t.origin.y;
     scratch = world * turn;
-    q.local = Rect(Vec2::ZERO, rect_.size);
+    q.local = Rect(Vec2::ZERO, _rect.size);
     q.transform = &scratch;
     q.flipX = flipY;
     q.flipY = flipX;

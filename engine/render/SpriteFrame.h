@@ -24,12 +24,12 @@ public:
     /// The whole placeholder checker, for a missing picture.
     static SpriteFrame* placeholder();
 
-    Texture2D* getTexture() const { return texture_.get(); }
-    const Rect& getRect() const { return rect_; }
+    Texture2D* getTexture() const { return _texture.get(); }
+    const Rect& getRect() const { return _rect; }
     /// Size in design units (one texture pixel is one unit), before any trimming.
-    Size getOriginalSize() const { return originalSize_; }
-    bool isRotated() const { return rotated_; }
-    Vec2 getOffset() const { return offset_; }
+    Size getOriginalSize() const { return _originalSize; }
+    bool isRotated() const { return _rotated; }
+    Vec2 getOffset() const { return _offset; }
     /// Where the stored pixels land inside the original size, in node units (y up).
     Rect getTrimmedRect() const;
     /// Fills the texture, source, local rectangle, transform and flips of a quad drawing this
@@ -38,19 +38,19 @@ public:
     /// until then it is turned through `scratch`, which must outlive the draw call.
     void fillQuad(QuadDraw& quad, const Mat4& world, Mat4& scratch, bool flipX, bool flipY,
                   bool mayWait) const;
-    const std::string& getName() const { return name_; }
-    bool isPlaceholder() const { return texture_ && texture_->isPlaceholder(); }
+    const std::string& getName() const { return _name; }
+    bool isPlaceholder() const { return _texture && _texture->isPlaceholder(); }
 
 private:
     SpriteFrame() = default;
 
-    RefPtr<Texture2D> texture_;
-    Rect rect_;
-    bool rotated_ = false;
-    Vec2 offset_;
-    Size originalSize_;
-    mutable RefPtr<Texture2D> upright_;  // a rotated frame's pixels turned back, once drawn
-    std::string name_;
+    RefPtr<Texture2D> _texture;
+    Rect _rect;
+    bool _rotated = false;
+    Vec2 _offset;
+    Size _originalSize;
+    mutable RefPtr<Texture2D> _upright;  // a rotated frame's pixels turned back, once drawn
+    std::string _name;
 };
 
 }  // namespace sky

@@ -29,7 +29,7 @@ void SpriteFrameCache::destroyInstance() {
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
-    return loadedFiles_.count(plist) > 0;
+    return _loadedFiles.count(plist) > 0;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& texturePath) {
@@ -58,7 +58,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     int outside = 0;
     for (const auto& f : atlas->frames) {
         if (sizeless) {
-            frames_[f.name] = SpriteFrame::createWithTexture(texture, Rect(0, 0, texW, texH), f.name);
+            _frames[f.name] = SpriteFrame::createWithTexture(texture, Rect(0, 0, texW, texH), f.name);
             continue;
         }
         // A frame that does not lie in its texture is left out: its sprites show the placeholder.
@@ -69,26 +69,26 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
                          texture->getPixelsWide(), texture->getPixelsHigh());
             continue;
         }
-        frames_[f.name] =
+        _frames[f.name] =
             SpriteFrame::createPacked(texture, f.rect, f.rotated, f.offset, f.sourceSize, f.name);
     }
     if (outside > 1) SKY_LOGE("atlas %s: %d more frames lie outside its texture", plist.c_str(), outside - 1);
-    loadedFiles_.insert(plist);
+    _loadedFiles.insert(plist);
     return true;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (frame) frames_[name] = frame;
+    if (frame) _frames[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
-    auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : it->second.get();
+    auto it = _frames.find(name);
+    return it == _frames.end() ? nullptr : it->second.get();
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    frames_.clear();
-    loadedFiles_.clear();
+    _frames.clear();
+    _loadedFiles.clear();
 }
 
 }  // namespace sky

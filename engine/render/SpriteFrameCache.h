@@ -26,11 +26,11 @@ public:
     /// placeholder).
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     void removeSpriteFrames();
-    size_t size() const { return frames_.size(); }
+    size_t size() const { return _frames.size(); }
 
 private:
-    std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::unordered_set<std::string> loadedFiles_;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
+    std::unordered_set<std::string> _loadedFiles;
 };
 
 }  // namespace sky

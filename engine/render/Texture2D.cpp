@@ -8,10 +8,10 @@ namespace sky {
 
 Texture2D* Texture2D::createWithImage(Image image, std::string path) {
     auto* t = new Texture2D();
-    t->width_ = image.width();
-    t->height_ = image.height();
-    t->image_ = std::move(image);
-    t->path_ = std::move(path);
+    t->_width = image.width();
+    t->_height = image.height();
+    t->_image = std::move(image);
+    t->_path = std::move(path);
     t->autorelease();
     return t;
 }
@@ -19,11 +19,11 @@ Texture2D* Texture2D::createWithImage(Image image, std::string path) {
 Texture2D* Texture2D::createDecoding(int width, int height, std::shared_ptr<PictureDecode> pixels,
                                      std::string path, std::string sourceFile) {
     auto* t = new Texture2D();
-    t->width_ = width;
-    t->height_ = height;
-    t->decoding_ = std::move(pixels);
-    t->path_ = std::move(path);
-    t->sourceFile_ = std::move(sourceFile);
+    t->_width = width;
+    t->_height = height;
+    t->_decoding = std::move(pixels);
+    t->_path = std::move(path);
+    t->_sourceFile = std::move(sourceFile);
     t->autorelease();
     return t;
 }
@@ -31,11 +31,11 @@ Texture2D* Texture2D::createDecoding(int width, int height, std::shared_ptr<Pict
 Texture2D* Texture2D::placeholder() {
     static Texture2D* shared = [] {
         auto* t = new Texture2D();
-        t->image_ = Image::placeholder();
-        t->width_ = t->image_.width();
-        t->height_ = t->image_.height();
-        t->path_ = "<placeholder>";
-        t->placeholder_ = true;
+        t->_image = Image::placeholder();
+        t->_width = t->_image.width();
+        t->_height = t->_image.height();
+        t->_path = "<placeholder>";
+        t->_placeholder = true;
         return t;
     }();
     return shared;
@@ -44,67 +44,67 @@ Texture2D* Texture2D::placeholder() {
 Texture2D::~Texture2D() = default;
 
 void Texture2D::finishDecoding() const {
-    if (pixelsDropped_) {
-        pixelsDropped_ = false;
-        decoding_ = std::make_shared<PictureDecode>(sourceFile_);
+    if (_pixelsDropped) {
+        _pixelsDropped = false;
+        _decoding = std::make_shared<PictureDecode>(_sourceFile);
     }
-    if (!decoding_) return;
-    Image decoded = decoding_->take();
-    decoding_.reset();
-    if (!decoded.empty() && (decoded.width() != width_ || decoded.height() != height_)) {
+    if (!_decoding) return;
+    Image decoded = _decoding->take();
+    _decoding.reset();
+    if (!decoded.empty() && (decoded.width() != _width || decoded.height() != _height)) {
         log(LogPriority::Error, "skyrend",
-            "image %s: its header says %dx%d, its pixels are %dx%d (showing the placeholder)", path_.c_str(),
-            width_, height_, decoded.width(), decoded.height());
+            "image %s: its header says %dx%d, its pixels are %dx%d (showing the placeholder)", _path.c_str(),
+            _width, _height, decoded.width(), decoded.height());
         decoded = Image();
     } else if (decoded.empty() && Image::hasDecoders()) {
-        log(LogPriority::Error, "skyrend", "image unreadable: %s (showing the placeholder)", path_.c_str());
+        log(LogPriority::Error, "skyrend", "image unreadable: %s (showing the placeholder)", _path.c_str());
     }
     if (decoded.empty()) {
         // A small checker, stretched over the promised size when drawn: a header's size is no
         // reason to allocate it.
         decoded = Image::placeholder();
-        placeholder_ = true;
+        _placeholder = true;
     }
-    image_ = std::move(decoded);
+    _image = std::move(decoded);
 }
 
 bool Texture2D::isPlaceholder() const {
-    if (pixelsDropped_) return false;  // only real pictures are let go
+    if (_pixelsDropped) return false;  // only real pictures are let go
     finishDecoding();
-    return placeholder_;
+    return _placeholder;
 }
 
 const Image& Texture2D::image() const {
     finishDecoding();
-    return image_;
+    return _image;
 }
 
-bool Texture2D::isDecoding() const { return decoding_ && !decoding_->isDone(); }
+bool Texture2D::isDecoding() const { return _decoding && !_decoding->isDone(); }
 
 bool Texture2D::collectIfDecoded() const {
-    if (pixelsDropped_) return true;
+    if (_pixelsDropped) return true;
     if (isDecoding()) return false;
     finishDecoding();
     return true;
 }
 
 GpuTexture* Texture2D::gpuFor(Renderer& renderer) {
-    if (gpuOwner_ != renderer.id()) {
+    if (_gpuOwner != renderer.id()) {
         if (isDecoding() && !renderer.waitsForPictures()) {
             renderer.notePictureNotReady();
             return nullptr;
         }
         finishDecoding();
-        gpu_ = image_.empty() ? nullptr : renderer.createTexture(image_);
-        gpuOwner_ = renderer.id();
+        _gpu = _image.empty() ? nullptr : renderer.createTexture(_image);
+        _gpuOwner = renderer.id();
         // The renderer has its copy: holding a second one only costs memory. The checker stays
         // (it has no file to come back from).
-        if (gpu_ && !sourceFile_.empty() && !placeholder_) {
-            image_ = Image();
-            pixelsDropped_ = true;
+        if (_gpu && !_sourceFile.empty() && !_placeholder) {
+            _image = Image();
+            _pixelsDropped = true;
         }
     }
-    return gpu_.get();
+    return _gpu.get();
 }
 
 }  // namespace sky

@@ -31,9 +31,9 @@ public:
 
     ~Texture2D() override;
 
-    int getPixelsWide() const { return width_; }
-    int getPixelsHigh() const { return height_; }
-    const std::string& getPath() const { return path_; }
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    const std::string& getPath() const { return _path; }
     /// The checker (waits for a picture still decoding).
     bool isPlaceholder() const;
     /// The pixels (waits for a picture still decoding). A placeholder's are the small checker,
@@ -44,7 +44,7 @@ public:
     /// Bytes of decoded pixels this picture holds in memory now (0 once a renderer has its own
     /// copy and the pixels were let go, or while they are still decoding).
     size_t pixelBytesHeld() const {
-        return pixelsDropped_ ? 0 : size_t(image_.width()) * size_t(image_.height()) * 4;
+        return _pixelsDropped ? 0 : size_t(_image.width()) * size_t(_image.height()) * 4;
     }
     /// Still decoding, without waiting.
     bool isDecoding() const;
@@ -60,16 +60,16 @@ private:
     void finishDecoding() const;
 
     // Mutable: decoding finishes on the first look at the pixels, which is a const query.
-    mutable Image image_;
-    mutable std::shared_ptr<PictureDecode> decoding_;
-    mutable bool placeholder_ = false;
-    int width_ = 0;
-    int height_ = 0;
-    std::string path_;
-    std::string sourceFile_;
-    mutable bool pixelsDropped_ = false;  // uploaded, and the pixels let go (sourceFile_ has them)
-    std::unique_ptr<GpuTexture> gpu_;
-    uint64_t gpuOwner_ = 0;
+    mutable Image _image;
+    mutable std::shared_ptr<PictureDecode> _decoding;
+    mutable bool _placeholder = false;
+    int _width = 0;
+    int _height = 0;
+    std::string _path;
+    std::string _sourceFile;
+    mutable bool _pixelsDropped = false;  // uploaded, and the pixels let go (_sourceFile has them)
+    std::unique_ptr<GpuTexture> _gpu;
+    uint64_t _gpuOwner = 0;
 };
 
 }  // namespace sky

@@ -23,7 +23,7 @@ TextureCache* TextureCache::getInstance() {
         instance = new TextureCache();
         // Idle workers must not outlive main: their threads hold the decoders' thread-local state.
         static const bool stopAtExit = std::atexit([] {
-                                           if (instance) instance->workers_.reset();
+                                           if (instance) instance->_workers.reset();
                                        }) == 0;
         (void)stopAtExit;
     }
@@ -39,7 +39,7 @@ TextureCache::TextureCache() = default;
 
 TextureCache::~TextureCache() {
     // Workers go first, while everything their jobs touch is still here.
-    workers_.reset();
+    _workers.reset();
 }
 
 std::string TextureCache::keyFor(const std::string& path) const {
@@ -50,9 +50,9 @@ std::string TextureCache::keyFor(const std::string& path) const {
 Texture2D* TextureCache::addImage(const std::string& path) {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     const std::string& key = full.empty() ? path : full;
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
     Texture2D* texture = load(path, full);
-    textures_[key] = texture;
+    _textures[key] = texture;
     return texture;
 }
 
@@ -76,13 +76,13 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
                  width, height, kMaxPictureSide, kMaxPictureSide);
         return Texture2D::placeholder();
     }
-    if (background_) {
+    if (_background) {
         if (sized) {
             auto job = std::make_shared<PictureDecode>(fullPath);
-            if (!onDemand_) schedule(job);
+            if (!_onDemand) schedule(job);
             Texture2D* texture = Texture2D::createDecoding(width, height, std::move(job), path, fullPath);
-            if (!onDemand_) decoding_.emplace_back(texture);
-            ++loads_;
+            if (!_onDemand) _decoding.emplace_back(texture);
+            ++_loads;
             return texture;
         }
     }
@@ -91,54 +91,54 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
         if (Image::hasDecoders()) SKY_LOGE("image unreadable: %s (showing the placeholder)", path.c_str());
         return Texture2D::placeholder();
     }
-    ++loads_;
+    ++_loads;
     return Texture2D::createWithImage(std::move(image), path);
 }
 
 void TextureCache::schedule(std::shared_ptr<PictureDecode> job) {
-    if (holding_) {
-        held_.push_back(std::move(job));
+    if (_holding) {
+        _held.push_back(std::move(job));
         return;
     }
-    if (!workers_) {
-        workers_ = std::make_unique<WorkerPool>(WorkerPool::spareThreads(kMaxDecodeThreads));
-        workers_->submit(&Image::prepareDecoders);  // the decoders' module, before the first job
+    if (!_workers) {
+        _workers = std::make_unique<WorkerPool>(WorkerPool::spareThreads(kMaxDecodeThreads));
+        _workers->submit(&Image::prepareDecoders);  // the decoders' module, before the first job
     }
-    workers_->submit([job = std::move(job)] { job->run(); });
+    _workers->submit([job = std::move(job)] { job->run(); });
 }
 
-void TextureCache::holdDecoding() { holding_ = true; }
+void TextureCache::holdDecoding() { _holding = true; }
 
 void TextureCache::resumeDecoding() {
-    if (!holding_) return;
-    holding_ = false;
+    if (!_holding) return;
+    _holding = false;
     std::vector<std::shared_ptr<PictureDecode>> held;
-    held.swap(held_);
+    held.swap(_held);
     for (auto& job : held)
         if (!job->isDone()) schedule(std::move(job));
 }
 
 size_t TextureCache::collectDecoded() {
-    if (decoding_.empty()) return 0;
-    std::erase_if(decoding_, [](const RefPtr<Texture2D>& t) { return t->collectIfDecoded(); });
+    if (_decoding.empty()) return 0;
+    std::erase_if(_decoding, [](const RefPtr<Texture2D>& t) { return t->collectIfDecoded(); });
     // Nothing left to decode: the threads go until the next picture needs them.
-    if (decoding_.empty() && held_.empty()) workers_.reset();
-    return decoding_.size();
+    if (_decoding.empty() && _held.empty()) _workers.reset();
+    return _decoding.size();
 }
 
 void TextureCache::finishDecoding() {
-    for (auto& t : decoding_) t->image();
-    decoding_.clear();
-    if (held_.empty()) workers_.reset();
+    for (auto& t : _decoding) t->image();
+    _decoding.clear();
+    if (_held.empty()) _workers.reset();
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
-    auto it = textures_.find(keyFor(path));
-    return it == textures_.end() ? nullptr : it->second.get();
+    auto it = _textures.find(keyFor(path));
+    return it == _textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(keyFor(path)); }
+void TextureCache::removeTextureForKey(const std::string& path) { _textures.erase(keyFor(path)); }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() { _textures.clear(); }
 
 }  // namespace sky

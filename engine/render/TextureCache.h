@@ -38,8 +38,8 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     /// Number of pictures loaded so far (a second addImage of a file does not count).
-    int getLoadCount() const { return loads_; }
-    size_t size() const { return textures_.size(); }
+    int getLoadCount() const { return _loads; }
+    size_t size() const { return _textures.size(); }
 
     /// Takes in the pictures decoded so far without waiting (hosts call it once a frame, so a
     /// broken picture is reported even if nothing draws it). Returns how many are still decoding.
@@ -53,24 +53,24 @@ public:
     void resumeDecoding();
 
     /// Off: every picture decodes inside addImage (for comparing the two in benchmarks).
-    void setBackgroundDecoding(bool on) { background_ = on; }
+    void setBackgroundDecoding(bool on) { _background = on; }
     /// On: pictures are decoded only when their pixels are asked for, never ahead (a run that
     /// draws nothing needs only their sizes).
-    void setDecodeOnDemand(bool on) { onDemand_ = on; }
+    void setDecodeOnDemand(bool on) { _onDemand = on; }
 
 private:
     std::string keyFor(const std::string& path) const;
     Texture2D* load(const std::string& path, const std::string& fullPath);
     void schedule(std::shared_ptr<PictureDecode> job);
 
-    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
-    std::vector<RefPtr<Texture2D>> decoding_;
-    std::vector<std::shared_ptr<PictureDecode>> held_;
-    std::unique_ptr<WorkerPool> workers_;
-    int loads_ = 0;
-    bool background_ = true;
-    bool holding_ = false;
-    bool onDemand_ = false;
+    std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    std::vector<RefPtr<Texture2D>> _decoding;
+    std::vector<std::shared_ptr<PictureDecode>> _held;
+    std::unique_ptr<WorkerPool> _workers;
+    int _loads = 0;
+    bool _background = true;
+    bool _holding = false;
+    bool _onDemand = false;
 };
 
 }  // namespace sky

@@ -16,40 +16,40 @@ class EffectVoices {
 public:
     /// `together` is in the same unit as the times given to the calls (mixed frames).
     EffectVoices(int channels, int perEffect, std::uint64_t together)
-        : perEffect_(perEffect),
-          together_(together),
-          sound_(channels, nullptr),
-          started_(channels, 0),
-          order_(channels, 0) {}
+        : _perEffect(perEffect),
+          _together(together),
+          _sound(channels, nullptr),
+          _started(channels, 0),
+          _order(channels, 0) {}
 
     /// The channel to stop before `sound` starts at `now`, or -1 to take a free one.
     /// `playing(channel)` tells whether a channel still sounds.
     int channelToStop(const void* sound, std::uint64_t now, const std::function<bool(int)>& playing) const {
         int copies = 0, oldest = -1, youngest = -1;
-        for (int ch = 0; ch < static_cast<int>(sound_.size()); ++ch) {
-            if (sound_[ch] != sound || !playing(ch)) continue;
+        for (int ch = 0; ch < static_cast<int>(_sound.size()); ++ch) {
+            if (_sound[ch] != sound || !playing(ch)) continue;
             ++copies;
-            if (oldest < 0 || order_[ch] < order_[oldest]) oldest = ch;
-            if (youngest < 0 || order_[ch] > order_[youngest]) youngest = ch;
+            if (oldest < 0 || _order[ch] < _order[oldest]) oldest = ch;
+            if (youngest < 0 || _order[ch] > _order[youngest]) youngest = ch;
         }
-        if (youngest >= 0 && now - started_[youngest] < together_) return youngest;
-        return copies >= perEffect_ ? oldest : -1;
+        if (youngest >= 0 && now - _started[youngest] < _together) return youngest;
+        return copies >= _perEffect ? oldest : -1;
     }
 
     /// Notes that `channel` now plays `sound`, from `now`.
     void started(int channel, const void* sound, std::uint64_t now) {
-        if (channel < 0 || channel >= static_cast<int>(sound_.size())) return;
-        sound_[channel] = sound;
-        started_[channel] = now;
-        order_[channel] = ++serial_;
+        if (channel < 0 || channel >= static_cast<int>(_sound.size())) return;
+        _sound[channel] = sound;
+        _started[channel] = now;
+        _order[channel] = ++_serial;
     }
 
 private:
-    int perEffect_;
-    std::uint64_t together_;
-    std::vector<const void*> sound_;
-    std::vector<std::uint64_t> started_, order_;
-    std::uint64_t serial_ = 0;
+    int _perEffect;
+    std::uint64_t _together;
+    std::vector<const void*> _sound;
+    std::vector<std::uint64_t> _started, _order;
+    std::uint64_t _serial = 0;
 };
 
 }  // namespace sky

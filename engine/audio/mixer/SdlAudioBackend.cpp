@@ -85,8 +85,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const MixerSettings& sett
     Mix_QuerySpec(&rate, &format, &channels);
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     if (format == AUDIO_F32SYS && channels == 2) {
-        backend->output_ = std::make_unique<Output>(rate, settings.tap);
-        Mix_SetPostMix(&Output::postMix, backend->output_.get());
+        backend->_output = std::make_unique<Output>(rate, settings.tap);
+        Mix_SetPostMix(&Output::postMix, backend->_output.get());
     } else {
         audioLog("the mixer runs without its limiter: the device took format %#x with %d channels", format,
                  channels);
@@ -95,27 +95,27 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(const MixerSettings& sett
     return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend() : handles_(std::make_unique<Handles>()), channelGain_(kChannels, 1.0f) {}
+SdlAudioBackend::SdlAudioBackend() : _handles(std::make_unique<Handles>()), _channelGain(kChannels, 1.0f) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    handles_.reset();  // chunks and music must go before the device closes
+    _handles.reset();  // chunks and music must go before the device closes
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void* SdlAudioBackend::music(const std::string& file, const std::string& path) {
-    if (path.empty() || failed_.count(path)) return nullptr;
-    auto& slot = handles_->music[path];
+    if (path.empty() || _failed.count(path)) return nullptr;
+    auto& slot = _handles->music[path];
     if (!slot) {
         slot.reset(Mix_LoadMUS(path.c_str()));
         if (!slot) {
             audioLog("cannot load music \"%s\": %s", file.c_str(), Mix_GetError());
-            failed_.insert(path);
-            handles_->music.erase(path);
+            _failed.insert(path);
+            _handles->music.erase(path);
             return nullptr;
         }
     }
@@ -123,14 +123,14 @@ void* SdlAudioBackend::music(const std::string& file, const std::string& path) {
 }
 
 void* SdlAudioBackend::chunk(const std::string& file, const std::string& path) {
-    if (path.empty() || failed_.count(path)) return nullptr;
-    auto& slot = handles_->chunks[path];
+    if (path.empty() || _failed.count(path)) return nullptr;
+    auto& slot = _handles->chunks[path];
     if (!slot) {
         slot.reset(Mix_LoadWAV(path.c_str()));
         if (!slot) {
             audioLog("cannot load sound \"%s\": %s", file.c_str(), Mix_GetError());
-            failed_.insert(path);
-            handles_->chunks.erase(path);
+            _failed.insert(path);
+            _handles->chunks.erase(path);
             return nullptr;
         }
     }
@@ -158,13 +158,13 @@ void SdlAudioBackend::playEffect(const EffectPlay& effect) {
     auto* c = static_cast<Mix_Chunk*>(chunk(effect.file, effect.path));
     if (!c) return;
     // Without the float output there is no mix clock; the wall clock is close enough there.
-    const std::uint64_t now = output_ ? output_->clock.load() : std::uint64_t{SDL_GetTicks()} * 44100 / 1000;
-    const int stop = handles_->voices.channelToStop(c, now, [](int ch) { return Mix_Playing(ch) != 0; });
+    const std::uint64_t now = _output ? _output->clock.load() : std::uint64_t{SDL_GetTicks()} * 44100 / 1000;
+    const int stop = _handles->voices.channelToStop(c, now, [](int ch) { return Mix_Playing(ch) != 0; });
     int channel = Mix_PlayChannel(stop, c, effect.loop ? -1 : 0);
     if (channel < 0) return;  // every channel busy: dropping one effect is better than cutting another off
-    handles_->voices.started(channel, c, now);
-    channelGain_[channel] = effect.gain;
-    Mix_Volume(channel, mixVolume(effectsVolume_ * effect.gain * kEffectsGain));
+    _handles->voices.started(channel, c, now);
+    _channelGain[channel] = effect.gain;
+    Mix_Volume(channel, mixVolume(_effectsVolume * effect.gain * kEffectsGain));
     // Balance, not equal-power: the centre stays at full loudness on both sides.
     auto side = [](float v) { return static_cast<Uint8>(std::lround(255.0f * std::clamp(v, 0.0f, 1.0f))); };
     Mix_SetPanning(channel, side(1.0f - effect.pan), side(1.0f + effect.pan));
@@ -174,9 +174,9 @@ void SdlAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
 void SdlAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
 
 void SdlAudioBackend::setEffectsVolume(float volume) {
-    effectsVolume_ = volume;
+    _effectsVolume = volume;
     for (int ch = 0; ch < kChannels; ++ch)
-        Mix_Volume(ch, mixVolume(volume * channelGain_[ch] * kEffectsGain));
+        Mix_Volume(ch, mixVolume(volume * _channelGain[ch] * kEffectsGain));
 }
 
 }  // namespace sky

@@ -40,11 +40,11 @@ private:
     void* music(const std::string& file, const std::string& path);
     void* chunk(const std::string& file, const std::string& path);
 
-    std::unique_ptr<Handles> handles_;
-    std::unique_ptr<Output> output_;
-    std::set<std::string> failed_;
-    std::vector<float> channelGain_;
-    float effectsVolume_ = 1.0f;
+    std::unique_ptr<Handles> _handles;
+    std::unique_ptr<Output> _output;
+    std::set<std::string> _failed;
+    std::vector<float> _channelGain;
+    float _effectsVolume = 1.0f;
 };
 
 }  // namespace sky

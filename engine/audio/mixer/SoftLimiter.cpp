@@ -6,7 +6,7 @@
 namespace sky {
 
 SoftLimiter::SoftLimiter(float ceiling, float releaseSeconds, int rate)
-    : ceiling_(ceiling), recover_(1.0 - std::exp(-1.0 / (std::max(releaseSeconds, 1e-4f) * rate))) {}
+    : _ceiling(ceiling), _recover(1.0 - std::exp(-1.0 / (std::max(releaseSeconds, 1e-4f) * rate))) {}
 
 std::size_t SoftLimiter::process(float* stereo, std::size_t frames) {
     std::size_t acted = 0;
@@ -15,14 +15,14 @@ std::size_t SoftLimiter::process(float* stereo, std::size_t frames) {
         float& r = stereo[2 * f + 1];
         if (!std::isfinite(l)) l = 0.0f;
         if (!std::isfinite(r)) r = 0.0f;
-        gain_ += (1.0 - gain_) * recover_;
-        if (gain_ > 0.9999) gain_ = 1.0;  // the last hair of the recovery is inaudible
+        _gain += (1.0 - _gain) * _recover;
+        if (_gain > 0.9999) _gain = 1.0;  // the last hair of the recovery is inaudible
         const double peak = std::max(std::fabs(l), std::fabs(r));
-        if (peak * gain_ > ceiling_) gain_ = ceiling_ / peak;
-        if (gain_ < 1.0) {
+        if (peak * _gain > _ceiling) _gain = _ceiling / peak;
+        if (_gain < 1.0) {
             ++acted;
-            l = static_cast<float>(l * gain_);
-            r = static_cast<float>(r * gain_);
+            l = static_cast<float>(l * _gain);
+            r = static_cast<float>(r * _gain);
         }
     }
     return acted;

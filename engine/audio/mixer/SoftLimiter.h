@@ -15,12 +15,12 @@ public:
 
     /// Limits interleaved stereo frames in place; returns how many frames it turned down.
     std::size_t process(float* stereo, std::size_t frames);
-    float ceiling() const { return ceiling_; }
+    float ceiling() const { return _ceiling; }
 
 private:
-    float ceiling_;
-    double recover_;  // per-frame share of the way back to 1 (double: float steps stall below 1)
-    double gain_ = 1.0;
+    float _ceiling;
+    double _recover;  // per-frame share of the way back to 1 (double: float steps stall below 1)
+    double _gain = 1.0;
 };
 
 }  // namespace sky
