@@ -12,8 +12,11 @@ inline int SaturateToInt(double value) {
     return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-/// a + b, stopping at int's limits.
-inline int SaturatingAdd(int a, int b) {
-    return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
-                                       static_cast<long long>(INT_MAX)));
+/// A sum worked out in 64 bits, stopping at int's limits.
+inline int SaturatingSum(long long sum) {
+    return static_cast<int>(
+        std::clamp(sum, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
+
+/// a + b, stopping at int's limits.
+inline int SaturatingAdd(int a, int b) { return SaturatingSum(static_cast<long long>(a) + b); }

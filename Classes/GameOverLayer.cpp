@@ -1,7 +1,5 @@
 #include "GameOverLayer.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -10,6 +8,7 @@
 #include "Bullet.h"
 #include "ConfigIds.h"
 #include "GameControllers.h"
+#include "GameInt.h"
 #include "MainMenuScene.h"
 #include "MaskingLayer.h"
 #include "PanelTouches.h"
@@ -31,9 +30,6 @@ namespace {
 
 constexpr float kNumberStartX = 1000.0f;
 constexpr float kHintLineWidth = 510.0f;
-
-// Saturates instead of overflowing on absurd battle totals.
-int clampedSum(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 sky::MenuItemSprite* frameButton(const char* normal, const char* pressed,
                                  std::function<void(sky::Ref*)> callback) {
@@ -116,13 +112,13 @@ void GameOverLayer::ShowScore() {
     const float w = size.width;
     const float h = size.height;
 
-    data->m_FinalScore = clampedSum(int64_t{data->m_CurDistance} + 2 * int64_t{data->m_CurScore} +
-                                    10 * int64_t{data->m_CurGold});
+    data->m_FinalScore = SaturatingSum(int64_t{data->m_CurDistance} + 2 * int64_t{data->m_CurScore} +
+                                       10 * int64_t{data->m_CurGold});
     int hintId = static_cast<int>(Config_HintLast) - GetRandValue<int>(kConfigHintCount);
     addNumber(data->m_FinalScore, {w / 2.0f + 15.0f, h / 2.0f + 160.0f}, h / 2.0f + 160.0f);
     addNumber(data->m_CurDistance, {w / 2.0f + 15.0f, h / 2.0f + 68.0f}, h / 2.0f + 68.0f);
 
-    data->m_Gold = clampedSum(int64_t{data->m_Gold} + data->m_CurGold);
+    data->m_Gold = SaturatingAdd(data->m_Gold, data->m_CurGold);
     data->SaveData();
     addNumber(data->m_CurGold, {w / 2.0f + 15.0f, h / 2.0f - 18.0f}, h / 2.0f - 18.0f);
 

@@ -24,6 +24,12 @@ public:
     int others = 0;
 };
 
+/// Notes 'u' in *order at each per-frame update.
+struct OrderUpdater : Node {
+    std::string* order;
+    void update(float) override { *order += 'u'; }
+};
+
 }  // namespace
 
 TEST_F(SchedulerTest, RepeatDelayAndOnceCountCalls) {
@@ -98,11 +104,7 @@ TEST_F(SchedulerTest, TimersDueInOneFrameRunInDueThenSchedulingOrder) {
     node->schedule([&](float) { order += 'b'; }, 0.005f, 0, 0.f, "b");
     node->schedule([&](float) { order += 'c'; }, 0.010f, 0, 0.f, "c");
     node->scheduleUpdate();
-    struct Updater : Node {
-        std::string* order;
-        void update(float) override { *order += 'u'; }
-    };
-    auto* u = createObject<Updater>();
+    auto* u = createObject<OrderUpdater>();
     u->order = &order;
     scene->addChild(u);
     u->scheduleUpdate();
@@ -284,11 +286,7 @@ TEST_F(SchedulerTest, ATimerScheduledDuringAFrameCountsFromTheNext) {
 // the actions' step still runs in this frame.
 TEST_F(SchedulerTest, AFrameRunsQueueUpdatesTimersThenActions) {
     std::string order;
-    struct Updater : Node {
-        std::string* order;
-        void update(float) override { *order += 'u'; }
-    };
-    auto* u = createObject<Updater>();
+    auto* u = createObject<OrderUpdater>();
     u->order = &order;
     scene->addChild(u);
     director()->getScheduler()->performFunctionInMainThread([&] { order += 'q'; });
