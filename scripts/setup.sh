@@ -13,8 +13,8 @@ PACKAGES=(
   libcairo2-dev lame fonts-liberation fonts-bebas-neue
   ffmpeg sox
   openjdk-17-jdk-headless
-  xvfb xauth
-  file desktop-file-utils appstream
+  xvfb xauth xdotool x11-utils
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
