@@ -224,8 +224,8 @@ bool VexData::SaveData() {
                 store->setBoolForKey(field.name, this->*(*flag));
         }
     }
-    store->flush();
-    return true;
+    // The store has logged why; callers that care learn the save did not reach the disk.
+    return store->flush();
 }
 
 void VexData::OnStartFight() {

@@ -67,6 +67,19 @@ TEST_F(ProfileTest, SavedProfileSurvivesARestart) {
     EXPECT_EQ(d->m_rebornCount, 3);
 }
 
+TEST_F(ProfileTest, SaveDataReportsAFailedWriteAndKeepsTheValues) {
+    VexData* d = VexData::GetInstance();
+    d->m_Gold = 1234;
+    EXPECT_TRUE(d->SaveData());
+    // A plain file where the folder was stops even a privileged writer.
+    std::filesystem::remove_all(root_ / "store");
+    std::ofstream(root_ / "store") << "x";
+    d->m_Gold = 99;
+    EXPECT_FALSE(d->SaveData());
+    EXPECT_EQ(d->m_Gold, 99);
+    EXPECT_EQ(store()->getIntegerForKey("m_Gold", -1), 99);
+}
+
 TEST_F(ProfileTest, SoundSwitchesReadAnyNonZeroAsOnAndMissingKeysKeepDefaults) {
     store()->setBoolForKey("IsExisted", true);
     store()->setIntegerForKey("m_OpenMusic", 0);
