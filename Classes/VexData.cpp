@@ -18,9 +18,20 @@ namespace {
 constexpr std::size_t kPlaneRows = 4;
 constexpr std::size_t kConfigSize = 50;
 
-constexpr unsigned kFloatIds[] = {0, 2, 3, 4, 5, 6, 41, 42, 43, 44, 45, 46, 47, 48, 49};
-constexpr unsigned kTextIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25,
-                                 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+constexpr ConfigId kFloatIds[] = {
+    Config_MeteoriteWarnSeconds, Config_MeteoriteFallSpeed, Config_DistancePerSecond,
+    Config_RamDamagePerSecond,   Config_NukeDamage,         Config_NukeShareOfHP,
+    Config_WaveSeconds,          Config_BigDudeSeconds,     Config_BossSeconds,
+    Config_SprintWaveSeconds,    Config_FodderStepPerFrame, Config_SprintDropChance,
+    Config_NukeDropChance,       Config_MagnetDropChance,   Config_DoubleAttackDropChance};
+// The texts lie in three runs: plane, upgrade and goods texts, then the two hint ranges (the
+// last one followed by the bullet-at-cap text).
+struct IdRun {
+    unsigned first, last;
+};
+constexpr IdRun kTextRuns[] = {{Config_PlaneText, Config_BulletUpgradeText + 5},
+                               {Config_BestScoreHintLast - kConfigHintCount + 1, Config_BestScoreHintLast},
+                               {Config_HintLast - kConfigHintCount + 1, Config_BulletAtCapText}};
 const char* const kPlaneMembers[] = {"ID",    "HP",        "Attack",     "Power",    "Gold",
                                      "Glass", "TradeGold", "TradeGlass", "DropPower"};
 
@@ -64,7 +75,8 @@ void checkConfigTable(const rapidjson::Value& doc, const char* file) {
                      wantText ? "string" : "number");
     };
     for (unsigned id : kFloatIds) check(id, false);
-    for (unsigned id : kTextIds) check(id, true);
+    for (const IdRun& run : kTextRuns)
+        for (unsigned id = run.first; id <= run.last; ++id) check(id, true);
 }
 
 // Numbers that must stop at int's limits where the game turns them into whole numbers. The
