@@ -115,6 +115,7 @@ int runApplication(Application& app, int argc, char** argv) {
                 *replay.seed);
         if (!options.seed) options.seed = replay.seed;
         if (options.scene.empty()) options.scene = replay.scene;
+        options.autoplay = options.autoplay || replay.autoplay;
     }
     if (!options.record.empty() && !options.seed) {
         options.seed = pickSeed();
@@ -122,7 +123,8 @@ int runApplication(Application& app, int argc, char** argv) {
     }
     if (options.seed) Application::setSeedOverride(static_cast<long>(*options.seed));
     ReplayWriter recorder;
-    if (!options.record.empty() && !recorder.open(options.record, options.seed, options.scene))
+    if (!options.record.empty() &&
+        !recorder.open(options.record, options.seed, options.scene, options.autoplay))
         return fail("cannot create the record file '" + options.record + "'");
 
     configureEngine(options);

@@ -125,7 +125,7 @@ std::string parseLine(const std::vector<std::string>& w, ReplayEvent& e, int ver
     return "unknown event '" + verb + "'";
 }
 
-// "version N", "seed N", "scene NAME"; false when the line is none of these.
+// "version N", "seed N", "scene NAME", "autoplay"; false when the line is none of these.
 bool parseHeader(const std::vector<std::string>& w, ReplayParseResult& r, std::string& why) {
     if (w[0] == "version") {
         if (w.size() != 2 || !toInt(w[1], r.version) || r.version < 1)
@@ -148,6 +148,13 @@ bool parseHeader(const std::vector<std::string>& w, ReplayParseResult& r, std::s
             why = "'scene' needs one name";
         else
             r.scene = w[1];
+        return true;
+    }
+    if (w[0] == "autoplay") {
+        if (w.size() != 1)
+            why = "'autoplay' takes nothing after it";
+        else
+            r.autoplay = true;
         return true;
     }
     return false;
@@ -308,7 +315,8 @@ std::vector<ReplayEvent> ReplayCursor::take(int frame) {
 
 ReplayWriter::~ReplayWriter() { close(); }
 
-bool ReplayWriter::open(const std::string& path, std::optional<uint32_t> seed, const std::string& scene) {
+bool ReplayWriter::open(const std::string& path, std::optional<uint32_t> seed, const std::string& scene,
+                        bool autoplay) {
     close();
     _file = std::fopen(path.c_str(), "w");
     if (!_file) return false;
@@ -316,6 +324,7 @@ bool ReplayWriter::open(const std::string& path, std::optional<uint32_t> seed, c
     line("# Skyrend input recording; --replay plays it back");
     if (seed) line("seed " + std::to_string(*seed));
     if (!scene.empty()) line("scene " + scene);
+    if (autoplay) line("autoplay");
     return true;
 }
 

@@ -7,6 +7,7 @@
 //   version 2                    first line of a recording
 //   seed N                       the random seed the run used
 //   scene NAME                   the scene the run started in
+//   autoplay                     the bot flew (its touches are not recorded, so it must fly again)
 //   FRAME key down|up NAME       a key (left, right, up, down, enter, space, a letter or digit)
 //   FRAME pad down|up NAME       a pad button (a, b, x, y, start, left, right, up, down)
 //   FRAME pad stick X Y          the left stick after its dead zone, -1..1, y up
@@ -61,6 +62,7 @@ struct ReplayParseResult {
     int version = 1;
     std::optional<uint32_t> seed;
     std::string scene;
+    bool autoplay = false;
     std::vector<ReplayEvent> events;  ///< ordered by frame; lines of one frame keep file order
     std::vector<ReplayCheck> checks;  ///< ordered by frame
     std::string error;                ///< "line N: reason", empty on success
@@ -105,7 +107,7 @@ public:
     /// Creates the file and writes the header (version, seed, scene when not empty). False (and
     /// no writer) when the file cannot be created.
     bool open(const std::string& path, std::optional<uint32_t> seed = std::nullopt,
-              const std::string& scene = {});
+              const std::string& scene = {}, bool autoplay = false);
     bool isOpen() const { return _file != nullptr; }
     void write(const ReplayEvent& event);
     void write(const ReplayCheck& check);

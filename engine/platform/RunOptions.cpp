@@ -91,8 +91,9 @@ const std::vector<RunOption>& table() {
          "play input from FILE, one event a line:\n"
          "FRAME down X Y | FRAME move X Y | FRAME up X Y   (design units, origin bottom left)\n"
          "FRAME key back | FRAME dialog confirm|cancel     ('#' starts a comment)\n"
-         "recordings ('version 2') add seed, scene, key, pad, focus, resize and check lines;\n"
-         "their seed and scene are used unless --seed or --scene is given",
+         "recordings ('version 2') add seed, scene, autoplay, key, pad, focus, resize and\n"
+         "check lines; their seed and scene are used unless --seed or --scene is given,\n"
+         "and a recording of the bot's flight flies the bot again",
          [](RunOptions& o, const std::string& v) {
              o.replay = v;
              return none();

@@ -231,4 +231,27 @@ TEST(ReplayedBattle, ARecordingsCheckpointsNameTheFirstSecondThatWentAnotherWay)
     EXPECT_NE(off.err.find("last the same after frame 179"), std::string::npos) << off.err;
 }
 
+// The bot's touches are not recorded, so a recording of its flight says so and flies it again.
+TEST(ReplayedBattle, ARecordingOfTheBotFliesTheBotAgain) {
+    skytest::ScratchDir dir;
+    dir.write("empty.txt", "# nothing but the bot\n");
+    const auto run = [&](const std::string& script, std::vector<std::string> more) {
+        std::vector<std::string> args = {"--headless", "--no-render", "--frames", "600", "--replay", script};
+        args.insert(args.end(), more.begin(), more.end());
+        return skytest::runSkyrend(dir, args);
+    };
+    auto bot =
+        run(dir.path("empty.txt"), {"--autoplay", "--scene", "battle", "--seed", "9", "--profile-dir",
+                                    dir.path("p1"), "--record", "bot.txt", "--dump-state", "bot.json"});
+    ASSERT_EQ(bot.status, 0) << bot.err;
+    ASSERT_NE(dir.read("bot.txt").find("\nautoplay\n"), std::string::npos) << dir.read("bot.txt");
+    auto again = run("bot.txt", {"--profile-dir", dir.path("p2"), "--dump-state", "again.json"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    rapidjson::Document a, b;
+    a.Parse(dir.read("bot.json").c_str());
+    b.Parse(dir.read("again.json").c_str());
+    ASSERT_TRUE(a.IsObject() && b.IsObject());
+    EXPECT_TRUE(a["game"] == b["game"]);
+}
+
 }  // namespace

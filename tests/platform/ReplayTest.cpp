@@ -93,7 +93,7 @@ TEST(Replay, WrittenLinesReadBackExactly) {
     const sky::ReplayCheck check{59, 0xfedcba9876543210ull, 1234567};
     {
         sky::ReplayWriter writer;
-        ASSERT_TRUE(writer.open(path.string(), 4000000000u, "battle"));
+        ASSERT_TRUE(writer.open(path.string(), 4000000000u, "battle", true));
         for (const auto& e : written) writer.write(e);
         writer.write(ReplayEvent{16, Type::KeyDown, 0, 0, K::Tab});  // no use to the game: not written
         writer.write(check);
@@ -104,6 +104,7 @@ TEST(Replay, WrittenLinesReadBackExactly) {
     EXPECT_EQ(r.version, sky::kReplayVersion);
     EXPECT_EQ(r.seed, 4000000000u);
     EXPECT_EQ(r.scene, "battle");
+    EXPECT_TRUE(r.autoplay);
     ASSERT_EQ(r.events.size(), written.size());
     for (size_t i = 0; i < written.size(); ++i) {
         EXPECT_EQ(r.events[i].frame, written[i].frame) << i;
@@ -135,6 +136,7 @@ TEST(Replay, RecordedLinesNeedTheirVersionAndAreCheckedLikeTheRest) {
         {"version 2\nseed 4294967296\n", "'seed' needs"},
         {"version 2\n1 key down left\nseed 3\n", "must come before the first event"},
         {"version 2\nscene\n", "'scene' needs"},
+        {"version 2\nautoplay on\n", "'autoplay' takes nothing"},
         {"version 2\n1 key down f1\n", "unknown key 'f1'"},
         {"version 2\n1 key press left\n", "'key' needs"},
         {"version 2\n1 pad down z\n", "unknown pad button 'z'"},
