@@ -32,14 +32,15 @@ const char* audioRequestKindName(AudioRequest::Kind kind) {
 }
 
 AudioRequest& RecordingAudioBackend::add(AudioRequest::Kind kind, const std::string& file) {
+    if (_requests.capacity() < 2 * kWindow) _requests.reserve(2 * kWindow);
     if (_requests.size() >= 2 * kWindow)
         _requests.erase(_requests.begin(), _requests.begin() + static_cast<std::ptrdiff_t>(kWindow));
     ++_total;
     ++_totals[{kind, file}];
     AudioRequest r;
     r.kind = kind;
-    r.file = file;
-    _requests.push_back(std::move(r));
+    if (!file.empty()) r.file = AudioName(&*_names.insert(file).first);
+    _requests.push_back(r);
     return _requests.back();
 }
 

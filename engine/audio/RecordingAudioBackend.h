@@ -1,9 +1,12 @@
 #pragma once
 // Lists the recent requests in order and plays nothing: tests and headless runs read the list.
-// A long run keeps only a window of the newest requests, plus totals of everything seen.
+// A long run keeps only a window of the newest requests, plus totals of everything seen. The
+// window's room is taken once and its requests name files by pointer, so a run of any length
+// holds the same memory once the window is full.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +48,7 @@ public:
 private:
     AudioRequest& add(AudioRequest::Kind kind, const std::string& file = {});
 
+    std::set<std::string> _names;  // every file named so far, once (a game has a few dozen)
     std::vector<AudioRequest> _requests;
     std::map<std::pair<AudioRequest::Kind, std::string>, std::uint64_t> _totals;
     std::uint64_t _total = 0;

@@ -51,10 +51,11 @@ public:
                 return false;
             }
             director->setRenderer(_renderer.get());
-        } else {
-            // Nothing is drawn: pictures need only their sizes, read from their headers.
-            TextureCache::getInstance()->setDecodeOnDemand(true);
         }
+        // Nothing drawn needs only the pictures' sizes, read from their headers; the software
+        // renderer decodes each picture straight into its texture when it is first drawn, where
+        // decoding ahead would hold a second copy of every picture (and of those never drawn).
+        TextureCache::getInstance()->setDecodeOnDemand(true);
         if (!options.realAudio)
             AudioEngine::getInstance()->useRecordingBackend();
         else

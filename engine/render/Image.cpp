@@ -38,6 +38,13 @@ bool Image::decode(const std::vector<unsigned char>& bytes, DecodeNotes& notes) 
     return codec && codec->decode(bytes.data(), bytes.size(), *this, notes);
 }
 
+bool Image::decodeInto(const std::vector<unsigned char>& bytes, PixelTarget& target, bool& opaque,
+                       DecodeNotes& notes) {
+    if (bytes.empty()) return false;
+    ImageCodec* codec = imageCodec();
+    return codec && codec->decodeInto(bytes.data(), bytes.size(), target, opaque, notes);
+}
+
 bool Image::decode(const std::vector<unsigned char>& bytes, const std::string& name) {
     DecodeNotes notes;
     if (!decode(bytes, notes)) return false;

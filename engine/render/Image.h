@@ -23,6 +23,18 @@ struct DecodeNotes {
     std::string error;
 };
 
+/// Where a decoder writes a picture's rows: a texture's own pixels, so a picture needs no
+/// second copy on its way in. Four bytes a pixel, in `order`.
+class PixelTarget {
+public:
+    enum class Order { Rgba, Bgra };
+    virtual ~PixelTarget() = default;
+    /// Asked once the header is read: the first row of a `width` x `height` picture and the
+    /// bytes from one row to the next, or null to refuse the picture.
+    virtual unsigned char* rows(int width, int height, size_t& pitch) = 0;
+    virtual Order order() const { return Order::Rgba; }
+};
+
 class Image {
 public:
     Image() = default;
@@ -39,6 +51,9 @@ public:
     bool decode(const std::vector<unsigned char>& bytes, const std::string& name = {});
     /// The same without a log line (for workers): what there is to say stays in `notes`.
     bool decode(const std::vector<unsigned char>& bytes, DecodeNotes& notes);
+    /// Decodes straight into `target` (a texture's own pixels), without a log line.
+    static bool decodeInto(const std::vector<unsigned char>& bytes, PixelTarget& target, bool& opaque,
+                           DecodeNotes& notes);
     /// The one line for a decoded picture's warnings, if it has any and is among the first few.
     static void logWarnings(const DecodeNotes& notes, const std::string& name);
     /// Writes a PNG file; false with one log line on failure.

@@ -13,6 +13,10 @@ namespace sky {
 class ImageCodec {
 public:
     virtual ~ImageCodec() = default;
+    /// The same into `target`; `opaque` says whether every alpha is 255. On failure the rows
+    /// handed out may hold part of the picture.
+    virtual bool decodeInto(const unsigned char* bytes, size_t size, PixelTarget& target, bool& opaque,
+                            DecodeNotes& notes) = 0;
     /// PNG or JPEG bytes (told apart by their signatures) to RGBA pixels, at most
     /// kMaxPictureSide a side; false, with `notes.error` set, for anything else. Ends on every
     /// input. Safe on any thread.

@@ -22,6 +22,12 @@ public:
     /// one has started, or waiting for the one who has. Once: the pixels move out.
     Image take();
     bool isDone() const { return _state.load(std::memory_order_acquire) == kDone; }
+    /// True when no one has started: the caller decodes the file itself (straight into a
+    /// texture) and this decode never runs.
+    bool takeOver() { return claim(); }
+    /// Handed to the workers (or held for them): a renderer that does not wait leaves it to them.
+    void markQueued() { _queued.store(true, std::memory_order_relaxed); }
+    bool isQueued() const { return _queued.load(std::memory_order_relaxed); }
 
 private:
     enum : int { kQueued, kRunning, kDone };
@@ -32,6 +38,7 @@ private:
     Image _pixels;
     DecodeNotes _notes;
     std::atomic<int> _state{kQueued};
+    std::atomic<bool> _queued{false};
     std::mutex _mutex;
     std::condition_variable _doneSignal;
 };

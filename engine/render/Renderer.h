@@ -6,6 +6,7 @@
 // scale, design size); visit the running scene and the notification node; endFrame(); present().
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,11 @@ namespace sky {
 
 class Texture2D;
 class Image;
+class PixelTarget;
+
+/// Writes a picture into a texture's rows; false when it cannot (the texture is then dropped).
+/// `opaque` says whether every alpha it wrote is 255.
+using PixelFill = std::function<bool(PixelTarget& target, bool& opaque)>;
 
 /// A texture living in a backend. Destroying it after its renderer is gone is safe.
 class GpuTexture {
@@ -67,6 +73,14 @@ public:
 
     /// Uploads RGBA pixels. Returns null when the backend cannot (the texture then draws nothing).
     virtual std::unique_ptr<GpuTexture> createTexture(const Image& image) = 0;
+    /// True for a backend whose textures live in this process's memory and can be written in
+    /// place: a picture then decodes straight into its texture, with no second copy.
+    virtual bool fillsTexturesInPlace() const { return false; }
+    /// A `width` x `height` texture whose pixels `fill` writes; null when the backend cannot
+    /// or `fill` fails.
+    virtual std::unique_ptr<GpuTexture> createTextureInPlace(int width, int height, const PixelFill& fill) {
+        return nullptr;
+    }
 
     virtual void drawQuad(const QuadDraw& quad) = 0;
     /// Triangle list (count a multiple of 3); consecutive calls with the same texture and blend

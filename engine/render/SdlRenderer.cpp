@@ -17,7 +17,13 @@ using sdl::cross;
 using sdl::Prim;
 using sdl::SdlGpuTexture;
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>()) { _impl->r = renderer; }
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _impl(std::make_unique<Impl>()) {
+    _impl->r = renderer;
+    SDL_RendererInfo info{};
+    // ARGB8888 in memory is B, G, R, A only on a little-endian machine.
+    _impl->software = SDL_BYTEORDER == SDL_LIL_ENDIAN && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                      (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -104,6 +110,34 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::present() { SDL_RenderPresent(_impl->r); }
 
+namespace {
+
+// Rows converted at a time: a bounded buffer rather than a second copy of the whole picture.
+constexpr size_t kConvertBytes = 256 * 1024;
+
+// A locked texture's rows, for a decoder that writes them directly.
+class LockedRows final : public PixelTarget {
+public:
+    LockedRows(void* pixels, int pitch, int width, int height)
+        : _pixels(static_cast<unsigned char*>(pixels)),
+          _pitch(size_t(pitch)),
+          _width(width),
+          _height(height) {}
+    unsigned char* rows(int width, int height, size_t& pitch) override {
+        if (width != _width || height != _height) return nullptr;
+        pitch = _pitch;
+        return _pixels;
+    }
+    Order order() const override { return Order::Bgra; }
+
+private:
+    unsigned char* _pixels;
+    size_t _pitch;
+    int _width, _height;
+};
+
+}  // namespace
+
 std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty() || !image.hasPixels()) return nullptr;
     _impl->stateTex = nullptr;  // a new texture may take a freed one's address
@@ -115,15 +149,46 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
             SDL_GetError());
         return nullptr;
     }
-    const size_t pixels = size_t(image.width()) * size_t(image.height());
-    std::vector<uint32_t> argb(pixels);
-    SDL_ConvertPixels(image.width(), image.height(), SDL_PIXELFORMAT_RGBA32, image.data(), image.width() * 4,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width() * 4);
+    const int w = image.width(), h = image.height();
+    const int band = std::clamp(int(kConvertBytes / (size_t(w) * 4)), 1, h);
+    std::vector<uint32_t> argb(size_t(w) * size_t(band));
+    for (int y = 0; y < h; y += band) {
+        const int rows = std::min(band, h - y);
+        SDL_ConvertPixels(w, rows, SDL_PIXELFORMAT_RGBA32, image.pixel(0, y), w * 4, SDL_PIXELFORMAT_ARGB8888,
+                          argb.data(), w * 4);
+        const SDL_Rect area{0, y, w, rows};
+        SDL_UpdateTexture(t, &area, argb.data(), w * 4);
+    }
     // The decoder knows whether a picture has any translucent pixel.
     const bool opaque = image.isOpaque();
-    SDL_UpdateTexture(t, nullptr, argb.data(), image.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_unique<SdlGpuTexture>(t, image.width(), image.height(), _impl->alive, opaque);
+    return std::make_unique<SdlGpuTexture>(t, w, h, _impl->alive, opaque);
+}
+
+bool SdlRenderer::fillsTexturesInPlace() const { return _impl->software; }
+
+std::unique_ptr<GpuTexture> SdlRenderer::createTextureInPlace(int width, int height, const PixelFill& fill) {
+    if (!_impl->software || width <= 0 || height <= 0) return nullptr;
+    _impl->stateTex = nullptr;
+    // Streaming, so it can be locked; in the software renderer that costs nothing more.
+    SDL_Texture* t =
+        SDL_CreateTexture(_impl->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    LockedRows rows(pixels, pitch, width, height);
+    bool opaque = false;
+    const bool filled = fill(rows, opaque);
+    SDL_UnlockTexture(t);
+    if (!filled) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return std::make_unique<SdlGpuTexture>(t, width, height, _impl->alive, opaque);
 }
 
 namespace {

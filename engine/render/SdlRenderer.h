@@ -28,6 +28,9 @@ public:
     void endFrame() override;
     void present() override;
     std::unique_ptr<GpuTexture> createTexture(const Image& image) override;
+    /// The software renderer's textures are plain memory: pictures decode straight into them.
+    bool fillsTexturesInPlace() const override;
+    std::unique_ptr<GpuTexture> createTextureInPlace(int width, int height, const PixelFill& fill) override;
     void drawQuad(const QuadDraw& quad) override;
     void drawTriangles(Texture2D* texture, const Vertex* vertices, int count, BlendMode blend) override;
     void beginClip(bool inverted, float alphaThreshold) override;

@@ -81,6 +81,7 @@ struct SdlRenderer::Impl {
     SDL_Renderer* r = nullptr;
     SDL_Surface* surface = nullptr;  // owned when offscreen
     bool ownsRenderer = false;
+    bool software = false;  // textures are surfaces in this process: pictures decode into them
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 
     float vx = 0, vy = 0, vw = 0, vh = 0, scale = 1;

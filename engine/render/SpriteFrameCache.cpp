@@ -34,15 +34,18 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& texturePath) {
     if (isSpriteFramesWithFileLoaded(plist)) return true;
+    if (_failedFiles.count(plist)) return false;  // said once already
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(plist)) {
         SKY_LOGE("atlas not found: %s", plist.c_str());
+        _failedFiles.insert(plist);
         return false;
     }
     std::string error;
     auto atlas = parsePlistAtlas(files->getStringFromFile(plist), error);
     if (!atlas) {
         SKY_LOGE("atlas unreadable: %s: %s", plist.c_str(), error.c_str());
+        _failedFiles.insert(plist);
         return false;
     }
     std::string texFile = texturePath;
@@ -89,6 +92,7 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 void SpriteFrameCache::removeSpriteFrames() {
     _frames.clear();
     _loadedFiles.clear();
+    _failedFiles.clear();
 }
 
 }  // namespace sky

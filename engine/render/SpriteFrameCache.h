@@ -17,7 +17,8 @@ public:
 
     /// Loads the frames of a ".plist" atlas; `texturePath` overrides the texture named in the
     /// file's metadata (resolved next to the plist when relative to it). An atlas already held is
-    /// ignored. A missing or malformed file logs one line and adds nothing; returns false then.
+    /// ignored. A missing or malformed file logs one line and adds nothing; returns false then,
+    /// and again without a line when it is asked for once more.
     bool addSpriteFramesWithFile(const std::string& plist, const std::string& texturePath = {});
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     /// Adds or replaces one frame under `name`.
@@ -31,6 +32,7 @@ public:
 private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
     std::unordered_set<std::string> _loadedFiles;
+    std::unordered_set<std::string> _failedFiles;
 };
 
 }  // namespace sky

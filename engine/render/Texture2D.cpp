@@ -1,5 +1,6 @@
 #include "engine/render/Texture2D.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/PictureDecode.h"
 #include "engine/render/Renderer.h"
@@ -88,7 +89,32 @@ bool Texture2D::collectIfDecoded() const {
     return true;
 }
 
+// A picture no one has decoded yet goes straight from its file into the renderer's texture: one
+// copy of its pixels instead of a decoded image beside the texture. Anything unusual (a broken
+// file, a size that is not the header's) is left to the ordinary path, which says what is wrong.
+bool Texture2D::uploadInPlace(Renderer& renderer) {
+    if (_sourceFile.empty() || _placeholder || _image.hasPixels() || !renderer.fillsTexturesInPlace())
+        return false;
+    if (!_pixelsDropped) {
+        // A queued picture is the workers' while the renderer does not wait (a window's first frames).
+        if (!_decoding || (_decoding->isQueued() && !renderer.waitsForPictures())) return false;
+        if (!_decoding->takeOver()) return false;
+    }
+    _decoding.reset();
+    _pixelsDropped = true;  // from here on the file has them, as after an upload
+    const std::vector<unsigned char> bytes = FileUtils::getInstance()->getDataFromFile(_sourceFile);
+    DecodeNotes notes;
+    _gpu = renderer.createTextureInPlace(_width, _height, [&](PixelTarget& target, bool& opaque) {
+        return Image::decodeInto(bytes, target, opaque, notes);
+    });
+    if (!_gpu) return false;
+    Image::logWarnings(notes, _sourceFile);
+    _gpuOwner = renderer.id();
+    return true;
+}
+
 GpuTexture* Texture2D::gpuFor(Renderer& renderer) {
+    if (_gpuOwner != renderer.id() && uploadInPlace(renderer)) return _gpu.get();
     if (_gpuOwner != renderer.id()) {
         if (isDecoding() && !renderer.waitsForPictures()) {
             renderer.notePictureNotReady();

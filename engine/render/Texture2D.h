@@ -50,6 +50,10 @@ public:
     bool isDecoding() const;
     /// Takes the decoded pixels if they have arrived; true once none are outstanding.
     bool collectIfDecoded() const;
+    /// Waits for a decode under way (nothing to do once the pixels were let go).
+    void awaitDecoded() const {
+        if (!_pixelsDropped) finishDecoding();
+    }
 
     /// The backend texture for `renderer`, uploading on first use; null if the backend refused,
     /// or if the pixels are still decoding and `renderer` does not wait for pictures.
@@ -58,6 +62,7 @@ public:
 private:
     Texture2D() = default;
     void finishDecoding() const;
+    bool uploadInPlace(Renderer& renderer);
 
     // Mutable: decoding finishes on the first look at the pixels, which is a const query.
     mutable Image _image;

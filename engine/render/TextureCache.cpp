@@ -96,6 +96,7 @@ Texture2D* TextureCache::load(const std::string& path, const std::string& fullPa
 }
 
 void TextureCache::schedule(std::shared_ptr<PictureDecode> job) {
+    job->markQueued();
     if (_holding) {
         _held.push_back(std::move(job));
         return;
@@ -127,7 +128,7 @@ size_t TextureCache::collectDecoded() {
 }
 
 void TextureCache::finishDecoding() {
-    for (auto& t : _decoding) t->image();
+    for (auto& t : _decoding) t->awaitDecoded();
     _decoding.clear();
     if (_held.empty()) _workers.reset();
 }

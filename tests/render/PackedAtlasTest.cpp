@@ -177,6 +177,8 @@ TEST_F(RenderTest, AtlasRectanglesThatCannotBeDrawnAreRejected) {
     SpriteFrameCache::destroyInstance();
     EXPECT_FALSE(
         SpriteFrameCache::getInstance()->addSpriteFramesWithFile(writeFile("ui/nan.plist", text.str())));
+    // Its second use (the battle adds the menu's atlases again) remembers the failure.
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui/nan.plist"));
     EXPECT_EQ(errorsMentioning("atlas unreadable: ui/nan.plist"), 1);
     Sprite* s = Sprite::createWithSpriteFrameName("b_chongxinkaishi01.png");
     s->setPosition(320, 480);

@@ -262,6 +262,52 @@ TEST_F(PictureDecodeTest, ARendererThatDoesNotWaitLeavesADecodingPictureOut) {
     EXPECT_TRUE(sameColour(at(drawn, 120, 120), kBlue));
 }
 
+// A picture first drawn by the software renderer decodes straight into its texture: no decoded
+// copy is held on the way, even by a renderer that does not wait, and the frame is the one an
+// uploaded image gives, byte for byte (translucent PNG and JPEG alike).
+TEST_F(PictureDecodeTest, PicturesDecodedIntoTheirTexturesDrawLikeUploadedOnes) {
+    Image ramp(97, 61);
+    for (int y = 0; y < ramp.height(); ++y)
+        for (int x = 0; x < ramp.width(); ++x) {
+            uint8_t* p = ramp.pixel(x, y);
+            p[0] = uint8_t(x * 2), p[1] = uint8_t(y * 4), p[2] = uint8_t(x * y), p[3] = uint8_t(x * 2 + y);
+        }
+    writePng("ramp.png", ramp);
+    const std::string jpeg = std::string(SKYREND_TEST_RESOURCES) + "/UI/loading01.jpg";
+    for (const std::string& file : {(root_ / "ramp.png").string(), jpeg}) {
+        SCOPED_TRACE(file);
+        Image decoded;
+        ASSERT_TRUE(decoded.decode(bytesOf(file)));
+        Sprite* uploaded = Sprite::createWithTexture(Texture2D::createWithImage(std::move(decoded)));
+        uploaded->setPosition(300, 400);
+        const Image want = drawFrame(uploaded);
+
+        TextureCache::getInstance()->setDecodeOnDemand(true);
+        Sprite* inPlace = Sprite::create(file);
+        inPlace->setPosition(300, 400);
+        renderer_->setWaitsForPictures(false);
+        const Image got = drawFrame(inPlace);
+        EXPECT_EQ(renderer_->picturesNotReady(), 0);
+        EXPECT_EQ(inPlace->getTexture()->pixelBytesHeld(), 0u);
+        EXPECT_FALSE(inPlace->getTexture()->isDecoding());
+        ASSERT_EQ(got.width(), want.width());
+        EXPECT_TRUE(std::equal(got.data(), got.data() + size_t(got.width()) * got.height() * 4, want.data()));
+        TextureCache::getInstance()->setDecodeOnDemand(false);
+        renderer_.reset();
+    }
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A broken file on that path is the checker with its one line, as anywhere else.
+TEST_F(PictureDecodeTest, ABrokenPictureDecodedIntoItsTextureIsTheCheckerWithOneLine) {
+    TextureCache::getInstance()->setDecodeOnDemand(true);
+    Sprite* s = spriteAt(writeCorruptBodyPng("broken.png", 40, 40), 100, 100);
+    const Image frame = drawFrame(s);
+    EXPECT_TRUE(sameColour(at(frame, 102, 138), kMagenta));
+    EXPECT_TRUE(s->getTexture()->isPlaceholder());
+    EXPECT_EQ(errorsMentioning("unreadable"), 1);
+}
+
 // Textures outlive the cache (nodes hold them); their dropped jobs still deliver on demand.
 TEST_F(PictureDecodeTest, DestroyingTheCacheWithQueuedWorkKeepsEveryPictureWhole) {
     std::vector<RefPtr<Texture2D>> kept;

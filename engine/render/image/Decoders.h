@@ -9,8 +9,10 @@
 
 namespace sky {
 
-bool decodePng(const unsigned char* bytes, size_t size, Image& out, DecodeNotes& notes);
-bool decodeJpeg(const unsigned char* bytes, size_t size, Image& out, DecodeNotes& notes);
+bool decodePng(const unsigned char* bytes, size_t size, PixelTarget& target, bool& opaque,
+               DecodeNotes& notes);
+bool decodeJpeg(const unsigned char* bytes, size_t size, PixelTarget& target, bool& opaque,
+                DecodeNotes& notes);
 bool writePng(const Image& image, const std::string& path, std::string& error);
 
 /// Counts a library warning, keeping the first one's text.

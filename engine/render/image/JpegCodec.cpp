@@ -45,7 +45,7 @@ void onProgress(j_common_ptr cinfo) {
 }
 
 bool readInto(jpeg_decompress_struct& cinfo, JpegErrors& errors, jpeg_progress_mgr& progress,
-              const unsigned char* bytes, size_t size, Image& out) {
+              const unsigned char* bytes, size_t size, PixelTarget& target) {
     if (setjmp(errors.jump)) return false;
     jpeg_create_decompress(&cinfo);
     cinfo.progress = &progress;  // creating clears it
@@ -56,12 +56,17 @@ bool readInto(jpeg_decompress_struct& cinfo, JpegErrors& errors, jpeg_progress_m
                       cinfo.image_height, kMaxPictureSide, kMaxPictureSide);
         return false;
     }
-    cinfo.out_color_space = JCS_EXT_RGBA;
+    cinfo.out_color_space = target.order() == PixelTarget::Order::Bgra ? JCS_EXT_BGRA : JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_components != 4) return false;
-    out = Image(int(cinfo.output_width), int(cinfo.output_height));
+    size_t pitch = 0;
+    unsigned char* first = target.rows(int(cinfo.output_width), int(cinfo.output_height), pitch);
+    if (!first) {
+        std::snprintf(errors.error, sizeof errors.error, "no room for the pixels");
+        return false;
+    }
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = out.pixel(0, int(cinfo.output_scanline));
+        JSAMPROW row = first + size_t(cinfo.output_scanline) * pitch;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     return true;
@@ -69,7 +74,8 @@ bool readInto(jpeg_decompress_struct& cinfo, JpegErrors& errors, jpeg_progress_m
 
 }  // namespace
 
-bool decodeJpeg(const unsigned char* bytes, size_t size, Image& result, DecodeNotes& notes) {
+bool decodeJpeg(const unsigned char* bytes, size_t size, PixelTarget& target, bool& opaque,
+                DecodeNotes& notes) {
     jpeg_decompress_struct cinfo{};
     JpegErrors errors{};
     errors.notes = &notes;
@@ -78,15 +84,13 @@ bool decodeJpeg(const unsigned char* bytes, size_t size, Image& result, DecodeNo
     errors.lib.emit_message = onMessage;
     jpeg_progress_mgr progress{};
     progress.progress_monitor = onProgress;
-    Image out;
-    const bool ok = readInto(cinfo, errors, progress, bytes, size, out);
+    const bool ok = readInto(cinfo, errors, progress, bytes, size, target);
     jpeg_destroy_decompress(&cinfo);
     if (!ok) {
         notes.error = errors.error[0] ? errors.error : "not a whole JPEG";
         return false;
     }
-    out.setOpaque(true);
-    result = std::move(out);
+    opaque = true;
     return true;
 }
 

@@ -39,15 +39,20 @@ void readBytes(png_structp png, png_bytep out, size_t count) {
     src->at += count;
 }
 
-bool allOpaque(const Image& image) {
-    const uint8_t* p = image.data();
-    const size_t n = size_t(image.width()) * size_t(image.height());
-    for (size_t i = 0; i < n; ++i)
-        if (p[i * 4 + 3] != 255) return false;
+bool allOpaque(const unsigned char* rows, size_t pitch, png_uint_32 w, png_uint_32 h) {
+    for (png_uint_32 y = 0; y < h; ++y, rows += pitch)
+        for (png_uint_32 x = 0; x < w; ++x)
+            if (rows[size_t(x) * 4 + 3] != 255) return false;
     return true;
 }
 
-bool readInto(png_structp png, png_infop info, Image& out, bool& mayHaveAlpha) {
+struct PngRows {
+    unsigned char* first = nullptr;
+    size_t pitch = 0;
+    png_uint_32 width = 0, height = 0;
+};
+
+bool readInto(png_structp png, png_infop info, PixelTarget& target, PngRows& out, bool& mayHaveAlpha) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
     png_read_info(png, info);
@@ -58,12 +63,16 @@ bool readInto(png_structp png, png_infop info, Image& out, bool& mayHaveAlpha) {
     png_set_strip_16(png);
     if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
     if (!mayHaveAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    if (target.order() == PixelTarget::Order::Bgra) png_set_bgr(png);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
-    out = Image(int(w), int(h));
+    size_t pitch = 0;
+    unsigned char* first = target.rows(int(w), int(h), pitch);
+    if (!first) png_error(png, "no room for the pixels");
     for (int pass = 0; pass < passes; ++pass)
-        for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, out.pixel(0, int(y)), nullptr);
+        for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, first + size_t(y) * pitch, nullptr);
+    out = PngRows{first, pitch, w, h};
     return true;
 }
 
@@ -92,7 +101,8 @@ bool writeRows(png_structp png, png_infop info, FILE* file, const Image& image) 
 
 }  // namespace
 
-bool decodePng(const unsigned char* bytes, size_t size, Image& result, DecodeNotes& notes) {
+bool decodePng(const unsigned char* bytes, size_t size, PixelTarget& target, bool& opaque,
+               DecodeNotes& notes) {
     PngContext ctx{&notes, {}};
     PngSource src{bytes, size, 0};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &ctx, onError, onWarning);
@@ -103,16 +113,15 @@ bool decodePng(const unsigned char* bytes, size_t size, Image& result, DecodeNot
         return false;
     }
     png_set_read_fn(png, &src, readBytes);
-    Image out;
+    PngRows rows;
     bool mayHaveAlpha = true;
-    const bool ok = readInto(png, info, out, mayHaveAlpha);
+    const bool ok = readInto(png, info, target, rows, mayHaveAlpha);
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         notes.error = ctx.error;
         return false;
     }
-    out.setOpaque(!mayHaveAlpha || allOpaque(out));
-    result = std::move(out);
+    opaque = !mayHaveAlpha || allOpaque(rows.first, rows.pitch, rows.width, rows.height);
     return true;
 }
 
