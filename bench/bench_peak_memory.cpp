@@ -1,13 +1,18 @@
 // Peak memory (the largest resident set, from getrusage) of a drawn headless run of ten minutes
-// with the bot playing: every picture the loading scene preloads is kept. The figure is the
-// median of the runs. Target: <= 45 MiB.
+// as a player starts it: the loading scene with all its preloads, the menu, the shop, then the
+// bot playing battles. Two taps (the start word, then FLY!) take it from the menu into a
+// battle, since the bot plays only there. The figure is the median of the runs.
+// Target: <= 45 MiB.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,13 +44,29 @@ double peakOf(std::vector<std::string> args) {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The best score the run's profile ended with, or -1 when its state dump cannot be read.
+long bestScoreIn(const std::filesystem::path& dump) {
+    std::ifstream in(dump);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string key = "\"m_HightestScore\":";
+    const auto at = text.find(key);
+    return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + key.size(), nullptr, 10);
+}
+
 void BM_PeakMemory(benchmark::State& state) {
-    const std::string profile = (std::filesystem::temp_directory_path() / "skyrend-bench-memory").string();
+    const auto dir = std::filesystem::temp_directory_path() / "skyrend-bench-memory";
+    std::filesystem::create_directories(dir);
+    const std::string taps = (dir / "taps.txt").string(), dump = (dir / "state.json").string();
+    // Frames 240 and 330: the menu and the shop are up and taking touches by then.
+    std::ofstream(taps) << "240 down 320 250\n242 up 320 250\n330 down 320 130\n332 up 320 130\n";
     for (auto _ : state) {
+        std::filesystem::remove_all(dir / "profile");
         const double peak =
             peakOf({(kBin / "skyrend").string(), "--headless", "--seconds", "600", "--autoplay", "--seed",
-                    "3", "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", profile});
+                    "3", "--resources", SKYREND_BENCH_RESOURCES, "--profile-dir", (dir / "profile").string(),
+                    "--replay", taps, "--dump-state", dump});
         if (peak < 0) return state.SkipWithError("the run failed");
+        if (bestScoreIn(dump) <= 0) return state.SkipWithError("the taps did not start a battle");
         g_peaks.push_back(peak);
         state.counters["peak_MiB"] = peak;
     }
