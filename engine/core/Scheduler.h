@@ -60,11 +60,16 @@ public:
 private:
     struct Timer;
     struct UpdateEntry;
+    struct Due;
     Timer* findTimer(const Ref* target, const std::string& key) const;
     void compact();
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<std::unique_ptr<Timer>> _timers;
+    // A frame's working lists, kept so that a frame allocates nothing once they have grown.
+    std::vector<UpdateEntry*> _frameUpdates;
+    std::vector<Timer*> _frameTimers;
+    std::vector<Due> _frameDue;  // a heap, soonest first
     std::unordered_map<const Ref*, int> _timerCount;
     uint64_t _nextSeq = 0;
     bool _inUpdate = false;
