@@ -14,9 +14,9 @@
 VexData* VexData::m_Ins = nullptr;
 
 namespace {
-// Rows read from "Plane.json" and the highest position read from "config.json".
+// Rows read from "Plane.json".
 constexpr std::size_t kPlaneRows = 4;
-constexpr std::size_t kConfigSize = 50;
+constexpr std::size_t kConfigSize = VexData::kConfigSize;
 
 constexpr unsigned kFloatIds[] = {0, 2, 3, 4, 5, 6, 41, 42, 43, 44, 45, 46, 47, 48, 49};
 constexpr unsigned kTextIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25,
@@ -124,6 +124,8 @@ bool VexData::init() {
     loadTable(m_PlaneDoc, "Plane.json", checkPlaneTable);
     loadTable(m_MeteoriteDoc, "meteorite.json", nullptr);
     loadTable(m_ConfigDoc, "config.json", checkConfigTable);
+    for (unsigned id = 0; id < m_ConfigValues.size(); ++id)
+        m_ConfigValues[id] = JsonUtil::member(JsonUtil::element(m_ConfigDoc, id), "value");
 
     m_LittlePlaneInterval = GetConfigData_Float(Config_WaveSeconds);
     m_BigPlaneInterval = GetConfigData_Float(Config_BigDudeSeconds);
@@ -294,6 +296,7 @@ void VexData::GetBulletInfo(BulletInfo& info) {
 }
 
 float VexData::GetConfigData_Float(unsigned id) {
+    if (id < m_ConfigValues.size()) return JsonUtil::toFloat(m_ConfigValues[id], 0.0f);
     return JsonUtil::getFloat(JsonUtil::element(m_ConfigDoc, id), "value", 0.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <array>
 #include <span>
 #include <variant>
 
@@ -57,7 +58,10 @@ public:
     /// The selected plane, 0 when the stored index is outside 0..2.
     int GetPlaneIndex() const;
 
-    /// "value" of element `id` of "config.json"; 0 when missing or not a number.
+    /// How many elements "config.json" must have: the highest id the game reads, plus one.
+    static constexpr std::size_t kConfigSize = 50;
+    /// "value" of element `id` of "config.json"; 0 when missing or not a number. Where each
+    /// value sits is found once, when the table is loaded; a value changed in place is seen.
     float GetConfigData_Float(unsigned id);
     /// "value" of element `id` as a text owned by the table; "" (never null) when missing.
     const char* GetConfigData_String(unsigned id);
@@ -112,6 +116,8 @@ public:
 private:
     VexData() = default;
     static VexData* m_Ins;
+    // "value" of each of config.json's first elements (null when missing), as the table loaded.
+    std::array<const rapidjson::Value*, kConfigSize> m_ConfigValues{};
 };
 
 /// One field of VexData, stored and dumped under its member's name.
