@@ -27,12 +27,18 @@ void FileUtils::destroyInstance() {
     g_instance = nullptr;
 }
 
+unsigned FileUtils::newRootGeneration() {
+    static unsigned last = 0;
+    return ++last;
+}
+
 void FileUtils::setResourceRoot(const std::string& dir) {
     std::error_code ec;
     fs::path root = dir.empty() ? fs::path() : fs::absolute(dir, ec);
     std::lock_guard lock(_cacheLock);
     _root = ec ? dir : root.lexically_normal().string();
     _found.clear();
+    _rootGeneration = newRootGeneration();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

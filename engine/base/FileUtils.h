@@ -17,6 +17,8 @@ public:
     /// folder is taken from the current directory now, so resolved paths never depend on it.
     void setResourceRoot(const std::string& dir);
     const std::string& getResourceRoot() const { return _root; }
+    /// Changes whenever the resource root is set: what was resolved under another root is stale.
+    unsigned getRootGeneration() const { return _rootGeneration; }
 
     /// Full path of an existing file, or empty when it does not exist (no log line). Found
     /// resource names are remembered until the resource root changes.
@@ -32,7 +34,10 @@ public:
     std::string getWritablePath() const;
 
 private:
+    static unsigned newRootGeneration();  // never the same twice in a process
+
     std::string _root;
+    unsigned _rootGeneration = newRootGeneration();
     mutable std::mutex _cacheLock;  // lookups come from the decoding workers too
     mutable std::unordered_map<std::string, std::string> _found;
 };
