@@ -42,7 +42,10 @@ const rapidjson::Value* JsonUtil::member(const rapidjson::Value* obj, const char
 }
 
 int JsonUtil::getInt(const rapidjson::Value* obj, const char* name, int def) {
-    const rapidjson::Value* v = member(obj, name);
+    return toInt(member(obj, name), def);
+}
+
+int JsonUtil::toInt(const rapidjson::Value* v, int def) {
     if (!v || !v->IsNumber()) return def;
     if (v->IsInt()) return v->GetInt();
     // A real or a huge integer: truncate toward zero, clamped so the conversion is defined.

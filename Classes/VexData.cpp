@@ -14,15 +14,12 @@
 VexData* VexData::m_Ins = nullptr;
 
 namespace {
-// Rows read from "Plane.json".
-constexpr std::size_t kPlaneRows = 4;
+constexpr std::size_t kPlaneRows = VexData::kPlaneRows;
 constexpr std::size_t kConfigSize = VexData::kConfigSize;
 
 constexpr unsigned kFloatIds[] = {0, 2, 3, 4, 5, 6, 41, 42, 43, 44, 45, 46, 47, 48, 49};
 constexpr unsigned kTextIds[] = {11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25,
                                  26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
-const char* const kPlaneMembers[] = {"ID",    "HP",        "Attack",     "Power",    "Gold",
-                                     "Glass", "TradeGold", "TradeGlass", "DropPower"};
 
 bool present(const rapidjson::Value* obj, const char* name, const rapidjson::Value** out) {
     if (!obj || !obj->IsObject()) return false;
@@ -41,7 +38,7 @@ void checkPlaneTable(const rapidjson::Value& doc, const char* file) {
             SKY_LOGE("VexData: %s: row %zu is not an object", file, i);
             continue;
         }
-        for (const char* name : kPlaneMembers) {
+        for (const char* name : PlaneData::kMembers) {
             const rapidjson::Value* v = nullptr;
             if (present(row, name, &v) && !v->IsNumber())
                 SKY_LOGE("VexData: %s: row %zu \"%s\" is not a number", file, i, name);
@@ -107,11 +104,9 @@ void loadTable(rapidjson::Document& doc, const char* name,
 }
 }  // namespace
 
-VexData* VexData::GetInstance() {
-    if (!m_Ins) {
-        m_Ins = new VexData();
-        m_Ins->init();
-    }
+VexData* VexData::Create() {
+    m_Ins = new VexData();
+    m_Ins->init();
     return m_Ins;
 }
 
@@ -122,6 +117,10 @@ void VexData::DestroyInstance() {
 
 bool VexData::init() {
     loadTable(m_PlaneDoc, "Plane.json", checkPlaneTable);
+    for (std::size_t row = 0; row < kPlaneRows; ++row)
+        for (std::size_t m = 0; m < PlaneData::kMemberCount; ++m)
+            m_PlaneValues[row][m] =
+                JsonUtil::member(JsonUtil::element(m_PlaneDoc, row), PlaneData::kMembers[m]);
     loadTable(m_MeteoriteDoc, "meteorite.json", nullptr);
     loadTable(m_ConfigDoc, "config.json", checkConfigTable);
     for (unsigned id = 0; id < m_ConfigValues.size(); ++id)
