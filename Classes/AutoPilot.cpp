@@ -225,8 +225,14 @@ void gatherField(const Player& player, Field& field) {
     for (AirCraft* craft : EnemyController::enemies)
         if (craft->alive() && craft->getPositionY() <= hitLine) field.targets.push_back(craft->getPosition());
     // Lowest first (ties in list order), so each point finds the lowest craft above it at once.
-    std::stable_sort(field.targets.begin(), field.targets.end(),
-                     [](sky::Vec2 a, sky::Vec2 b) { return a.y < b.y; });
+    // A few craft: an insertion sort, which keeps ties in order and needs no buffer.
+    std::vector<sky::Vec2>& targets = field.targets;
+    for (size_t i = 1; i < targets.size(); ++i) {
+        const sky::Vec2 craft = targets[i];
+        size_t j = i;
+        for (; j > 0 && craft.y < targets[j - 1].y; --j) targets[j] = targets[j - 1];
+        targets[j] = craft;
+    }
     const YunShiController* meteors = manager->m_pYunShiController;
     if (!meteors) return;
     field.halfLane = sky::Director::getInstance()->getVisibleSize().width / 10.0f;
