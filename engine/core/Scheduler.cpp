@@ -48,7 +48,13 @@ struct Scheduler::Due {
     bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
 };
 
-Scheduler::Scheduler() = default;
+struct Scheduler::FrameLists {
+    std::vector<UpdateEntry*> updates;
+    std::vector<Timer*> live;
+    std::vector<Due> due;  // a heap, soonest first
+};
+
+Scheduler::Scheduler() : _frameLists(std::make_unique<FrameLists>()) {}
 Scheduler::~Scheduler() = default;
 
 Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key) const {
@@ -192,9 +198,11 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt) {
     _inUpdate = true;
+    FrameLists nested;
+    FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested;
 
     // Per-frame updates. Entries are never freed during the frame, so raw pointers stay valid.
-    std::vector<UpdateEntry*>& updates = _frameUpdates;
+    std::vector<UpdateEntry*>& updates = lists.updates;
     updates.clear();
     for (auto& u : _updates) updates.push_back(u.get());
     for (UpdateEntry* u : updates) {
@@ -204,13 +212,13 @@ void Scheduler::update(float dt) {
     }
 
     // Timers, in the order they fall due within this frame.
-    std::vector<Due>& due = _frameDue;
+    std::vector<Due>& due = lists.due;
     due.clear();
     auto push = [&due](const Due& d) {
         due.push_back(d);
         std::push_heap(due.begin(), due.end(), std::greater<Due>());
     };
-    std::vector<Timer*>& live = _frameTimers;
+    std::vector<Timer*>& live = lists.live;
     live.clear();
     for (auto& t : _timers) {
         // One added by this frame's updates starts counting at the next frame.
@@ -265,6 +273,7 @@ void Scheduler::update(float dt) {
         t->lastFire -= dt;
     }
     for (auto& t : _timers) t->fresh = false;
+    --_frameDepth;
     _inUpdate = false;
     compact();
 }
