@@ -83,18 +83,34 @@ struct Threat {
     sky::Vec2 pos;
     sky::Vec2 vel;
     float reach;
+    // Worked out once a frame (prepareThreats), for every candidate point.
+    float safe = 0.0f;
+    float beyond2 = 0.0f;  // safe squared, with the slack closest() allows
+    float speed2 = 0.0f;
+    // Where the threat can come within `safe` of a point during the frame's longest horizon: a
+    // point outside this box is out of its reach, which spares the closest-approach sum.
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
 };
 
+// a.distance(b) > limit, without the square root unless the two are near that distance.
+bool fartherThan(sky::Vec2 a, sky::Vec2 b, float limit) {
+    const float d2 = a.distanceSquared(b);
+    const float limit2 = limit * limit;
+    if (d2 > limit2 * 1.01f) return true;
+    if (d2 < limit2 * 0.99f) return false;
+    return a.distance(b) > limit;
+}
+
 // Closest approach of pos + vel * t (0 <= t <= horizon) to `point`, with the time it happens,
-// or -1 when it is certainly no nearer than `beyond` (which spares the square root).
-float closest(const Threat& threat, sky::Vec2 point, float horizon, float beyond, float& when) {
+// or -1 when it is certainly no nearer than the threat's `safe` (which spares the square root).
+float closest(const Threat& threat, sky::Vec2 point, float horizon, float& when) {
     const sky::Vec2 rel = point - threat.pos;
-    const float speed2 = threat.vel.x * threat.vel.x + threat.vel.y * threat.vel.y;
     float t = 0.0f;
-    if (speed2 > 1e-6f) t = std::clamp((rel.x * threat.vel.x + rel.y * threat.vel.y) / speed2, 0.0f, horizon);
+    if (threat.speed2 > 1e-6f)
+        t = std::clamp((rel.x * threat.vel.x + rel.y * threat.vel.y) / threat.speed2, 0.0f, horizon);
     when = t;
     const sky::Vec2 nearest = threat.pos + threat.vel * t;
-    if (point.distanceSquared(nearest) > beyond * beyond * 1.001f) return -1.0f;
+    if (point.distanceSquared(nearest) > threat.beyond2) return -1.0f;
     return point.distance(nearest);
 }
 
@@ -105,12 +121,12 @@ void gatherThreats(const Player& player, std::vector<Threat>& out) {
     const float perFrame = VexData::GetInstance()->GetConfigData_Float(Config_FodderStepPerFrame);
     for (Bullet* bullet : BulletController::bullets) {
         if (bullet->getOwner() == Kind_PlayerSide || bullet->getNeedDestory()) continue;
-        if (bullet->getPosition().distance(me) > 700.0f) continue;
+        if (fartherThan(bullet->getPosition(), me, 700.0f)) continue;
         out.push_back({bullet->getPosition(), bullet->getVector(), bullet->getRadius() + myRadius});
     }
     for (AirCraft* craft : EnemyController::enemies) {
         if (!craft->alive()) continue;
-        if (craft->getPosition().distance(me) > 700.0f) continue;
+        if (fartherThan(craft->getPosition(), me, 700.0f)) continue;
         sky::Vec2 vel{};
         const CraftKind* kind = craftKind(craft->getType());
         if (kind && kind->fliesAhead) {
@@ -121,32 +137,82 @@ void gatherThreats(const Player& player, std::vector<Threat>& out) {
     }
 }
 
-float danger(const std::vector<Threat>& threats, sky::Vec2 point, float horizon) {
-    float total = 0.0f;
-    for (const Threat& threat : threats) {
+// The box around every point a frame judges.
+struct Bounds {
+    float minX, maxX, minY, maxY;
+    void add(sky::Vec2 p) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+};
+
+// Fills in what closest() and danger() reuse, and drops the threats that cannot reach any
+// point of `area` within `horizon` (the longest the frame uses). The boxes are widened past
+// `safe`, so rounding never drops a threat that would have counted.
+void prepareThreats(std::vector<Threat>& threats, float horizon, const Bounds& area) {
+    size_t kept = 0;
+    for (Threat& threat : threats) {
+        threat.safe = threat.reach + kSafety;
+        threat.beyond2 = threat.safe * threat.safe * 1.001f;
+        threat.speed2 = threat.vel.x * threat.vel.x + threat.vel.y * threat.vel.y;
+        const sky::Vec2 end = threat.pos + threat.vel * horizon;
+        const float margin = threat.safe * 1.01f + 1.0f;
+        threat.minX = std::min(threat.pos.x, end.x) - margin;
+        threat.maxX = std::max(threat.pos.x, end.x) + margin;
+        threat.minY = std::min(threat.pos.y, end.y) - margin;
+        threat.maxY = std::max(threat.pos.y, end.y) + margin;
+        if (threat.maxX < area.minX || threat.minX > area.maxX || threat.maxY < area.minY ||
+            threat.minY > area.maxY)
+            continue;
+        threats[kept++] = threat;
+    }
+    threats.resize(kept);
+}
+
+// Adds the threat's danger at each of `points` (judged `horizons[i]` ahead) to `totals[i]`.
+// Called threat by threat, every point still sums its threats in list order.
+void addDanger(const Threat& threat, const sky::Vec2* points, const float* horizons, float* totals,
+               size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const sky::Vec2 point = points[i];
+        if (point.x < threat.minX || point.x > threat.maxX || point.y < threat.minY || point.y > threat.maxY)
+            continue;
         float when = 0.0f;
-        const float safe = threat.reach + kSafety;
-        const float d = closest(threat, point, horizon, safe, when);
+        const float safe = threat.safe;
+        const float d = closest(threat, point, horizons[i], when);
         if (d < 0.0f || d >= safe) continue;
         // Sooner and deeper is worse; an actual overlap outweighs any reward.
         const float depth = (safe - d) / safe;
         const float urgency = 1.0f / (0.15f + when);
-        total += depth * urgency * (d < threat.reach ? 400.0f : 60.0f);
+        totals[i] += depth * urgency * (d < threat.reach ? 400.0f : 60.0f);
     }
-    return total;
 }
 
 // What a frame's choice looks at, gathered once: every candidate point is judged against it.
+// One is kept and refilled, so a frame allocates nothing once the lists have grown.
 struct Field {
     std::vector<Threat> threats;
     std::vector<sky::Vec2> pickups;  // low enough to be worth chasing
-    std::vector<sky::Vec2> targets;  // live craft in reach of the guns
+    std::vector<sky::Vec2> targets;  // live craft in reach of the guns, lowest first
     std::vector<sky::Vec2> meteors;
     bool warning = false;  // a meteorite lane's band is showing
     float warningX = 0.0f;
     float warningWeight = 0.0f;
     float halfLane = 0.0f;
     float clearance = 0.0f;
+
+    void clear() {
+        threats.clear();
+        pickups.clear();
+        targets.clear();
+        meteors.clear();
+        warning = false;
+        warningX = warningWeight = halfLane = clearance = 0.0f;
+    }
+    // No warning band and no meteorite: no lane is dangerous anywhere.
+    bool quietLanes() const { return clearance == 0.0f || (!warning && meteors.empty()); }
 };
 
 void gatherField(const Player& player, Field& field) {
@@ -158,6 +224,15 @@ void gatherField(const Player& player, Field& field) {
     const float hitLine = manager->m_HitLineY;
     for (AirCraft* craft : EnemyController::enemies)
         if (craft->alive() && craft->getPositionY() <= hitLine) field.targets.push_back(craft->getPosition());
+    // Lowest first (ties in list order), so each point finds the lowest craft above it at once.
+    // A few craft: an insertion sort, which keeps ties in order and needs no buffer.
+    std::vector<sky::Vec2>& targets = field.targets;
+    for (size_t i = 1; i < targets.size(); ++i) {
+        const sky::Vec2 craft = targets[i];
+        size_t j = i;
+        for (; j > 0 && craft.y < targets[j - 1].y; --j) targets[j] = targets[j - 1];
+        targets[j] = craft;
+    }
     const YunShiController* meteors = manager->m_pYunShiController;
     if (!meteors) return;
     field.halfLane = sky::Director::getInstance()->getVisibleSize().width / 10.0f;
@@ -175,41 +250,36 @@ void gatherField(const Player& player, Field& field) {
 }
 
 // Meteorite lanes: a lane whose warning band shows, or with a meteorite still above the plane,
-// is no place to be. A meteorite kills whatever its box touches, protected or not.
-float laneDanger(const Field& field, sky::Vec2 point) {
-    if (field.clearance == 0.0f) return 0.0f;
-    float total = 0.0f;
-    auto column = [&](float x, float weight) {
-        const float dx = std::fabs(point.x - x);
-        if (dx < field.clearance) total += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
+// is no place to be. A meteorite kills whatever its box touches, protected or not. Adds to
+// `totals[i]` what each lane costs at `points[i]`, lane by lane (each point sums them in order).
+void addLaneDanger(const Field& field, const sky::Vec2* points, float* totals, size_t n) {
+    auto column = [&](float x, float weight, size_t i) {
+        const float dx = std::fabs(points[i].x - x);
+        if (dx < field.clearance) totals[i] += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
     };
-    if (field.warning) column(field.warningX, field.warningWeight);
-    for (const sky::Vec2& meteor : field.meteors) {
-        if (meteor.y + field.halfLane < point.y - 60.0f) continue;  // already past
-        column(meteor.x, 8000.0f);
-    }
-    return total;
+    if (field.warning)
+        for (size_t i = 0; i < n; ++i) column(field.warningX, field.warningWeight, i);
+    for (const sky::Vec2& meteor : field.meteors)
+        for (size_t i = 0; i < n; ++i)
+            if (!(meteor.y + field.halfLane < points[i].y - 60.0f))
+                column(meteor.x, 8000.0f, i);  // else past
 }
 
 float reward(const Field& field, sky::Vec2 point) {
     float total = 0.0f;
     float pickups = 0.0f;
     for (const sky::Vec2& pickup : field.pickups) {
+        if (fartherThan(pickup, point, 400.0f)) continue;
         const float d = pickup.distance(point);
         if (d < 400.0f) pickups += 3.0f * (1.0f - d / 400.0f);
     }
     total += std::min(pickups, 6.0f);
-    // Line up under the lowest craft in reach of the guns.
-    float best = 1e9f;
-    float aimX = 0.0f;
-    for (const sky::Vec2& craft : field.targets) {
-        if (craft.y < point.y + 120.0f) continue;
-        if (craft.y < best) {
-            best = craft.y;
-            aimX = craft.x;
-        }
-    }
-    if (best < 1e9f) total += 3.0f * std::max(0.0f, 1.0f - std::fabs(point.x - aimX) / 200.0f);
+    // Line up under the lowest craft in reach of the guns (the first one not below the line).
+    const float line = point.y + 120.0f;
+    const auto lowest = std::partition_point(field.targets.begin(), field.targets.end(),
+                                             [line](sky::Vec2 craft) { return craft.y < line; });
+    if (lowest != field.targets.end() && lowest->y < 1e9f)
+        total += 3.0f * std::max(0.0f, 1.0f - std::fabs(point.x - lowest->x) / 200.0f);
     // Stay low and away from the walls, where there is no room to dodge; heavy craft end their
     // entrance anywhere above y = 0 and would land on a plane up there.
     total -= std::fabs(point.y - kHomeY) / 250.0f;
@@ -219,17 +289,22 @@ float reward(const Field& field, sky::Vec2 point) {
     return total;
 }
 
+// One place the bot could head for this frame, with the way there.
+struct Candidate {
+    sky::Vec2 point;
+    sky::Vec2 way;
+    float wayLength;
+};
+
 }  // namespace
 
 sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading,
                                   float* bestScoreOut) {
-    Field field;
+    static Field field;
+    field.clear();
     gatherField(player, field);
-    const std::vector<Threat>& threats = field.threats;
     const sky::Vec2 me = player.getPosition();
     const float reach = kMaxSpeed * lookAhead;
-    sky::Vec2 best = me;
-    float bestScore = -1e30f;
     constexpr int kDirections = 12;
     static const std::array<sky::Vec2, kDirections> directions = [] {
         std::array<sky::Vec2, kDirections> out{};
@@ -240,33 +315,69 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
         return out;
     }();
     const float rings[] = {0.0f, 0.35f, 1.0f, 2.5f};
+    // The candidates first: the threats are then trimmed to what can reach any of them. Danger
+    // is judged at two spots a candidate: where its way ends (as far ahead as the plane takes
+    // to get there) and where the way's first stretch ends, which must be safe too.
+    constexpr size_t kCandidates = 1 + 3 * kDirections;
+    std::array<Candidate, kCandidates> candidates;
+    std::array<sky::Vec2, 2 * kCandidates> spots;
+    std::array<float, 2 * kCandidates> horizons;
+    size_t count = 0;
+    float longest = kHorizon;
+    Bounds area{me.x, me.x, me.y, me.y};
     for (float ring : rings) {
-        const int count = ring == 0.0f ? 1 : kDirections;
-        for (int i = 0; i < count; ++i) {
-            sky::Vec2 point = me + directions[static_cast<size_t>(i)] * (reach * ring);
-            point.x = std::clamp(point.x, -kBoxX, kBoxX);
-            point.y = std::clamp(point.y, -kBoxY, kBoxY);
-            // Danger is judged where the plane will be after getting there.
-            const float travel = point.distance(me) / kMaxSpeed;
-            // The first stretch of the way must be safe too, not only where it ends.
-            const sky::Vec2 way = point - me;
-            const float wayLength = way.length();
-            const float stretch = std::min(wayLength, kMaxSpeed * 0.07f);
-            const sky::Vec2 first = wayLength > 1.0f ? me + way * (stretch / wayLength) : me;
-            float score = reward(field, point) - danger(threats, point, kHorizon + travel);
-            // No way may cross under a meteorite: judge the worst spot along it.
-            float lanes = laneDanger(field, point);
-            for (int k = 1; k < 4 && wayLength > 1.0f; ++k)
-                lanes = std::max(lanes, laneDanger(field, me + way * (static_cast<float>(k) / 4.0f)));
-            score -= lanes;
-            if (first != point) score -= danger(threats, first, kHorizon);
-            // Keeping to the way it was going stops the bot dithering between two escapes.
-            if (wayLength > 1.0f && (way.x * heading.x + way.y * heading.y) > 0.85f * wayLength)
-                score += 0.25f * std::fabs(score) + 1.0f;
-            if (score > bestScore) {
-                bestScore = score;
-                best = point;
-            }
+        const int n = ring == 0.0f ? 1 : kDirections;
+        for (int i = 0; i < n; ++i, ++count) {
+            Candidate& c = candidates[count];
+            c.point = me + directions[static_cast<size_t>(i)] * (reach * ring);
+            c.point.x = std::clamp(c.point.x, -kBoxX, kBoxX);
+            c.point.y = std::clamp(c.point.y, -kBoxY, kBoxY);
+            c.way = c.point - me;
+            c.wayLength = c.way.length();
+            const float stretch = std::min(c.wayLength, kMaxSpeed * 0.07f);
+            spots[count] = c.point;
+            horizons[count] = kHorizon + c.wayLength / kMaxSpeed;
+            spots[kCandidates + count] = c.wayLength > 1.0f ? me + c.way * (stretch / c.wayLength) : me;
+            horizons[kCandidates + count] = kHorizon;
+            longest = std::max(longest, horizons[count]);
+            area.add(spots[count]);
+            area.add(spots[kCandidates + count]);
+        }
+    }
+    prepareThreats(field.threats, longest, area);
+    std::array<float, 2 * kCandidates> dangers{};
+    for (const Threat& threat : field.threats)
+        addDanger(threat, spots.data(), horizons.data(), dangers.data(), spots.size());
+    // No way may cross under a meteorite: the worst of its end and three spots along it.
+    constexpr size_t kAlong = 4;
+    std::array<float, kAlong * kCandidates> lanes{};
+    if (!field.quietLanes()) {
+        std::array<sky::Vec2, kAlong * kCandidates> along;
+        for (size_t n = 0; n < kCandidates; ++n) {
+            along[n * kAlong] = candidates[n].point;
+            for (size_t k = 1; k < kAlong; ++k)
+                along[n * kAlong + k] = me + candidates[n].way * (static_cast<float>(k) / 4.0f);
+        }
+        addLaneDanger(field, along.data(), lanes.data(), along.size());
+    }
+    sky::Vec2 best = me;
+    float bestScore = -1e30f;
+    for (size_t n = 0; n < kCandidates; ++n) {
+        const Candidate& c = candidates[n];
+        const sky::Vec2 point = c.point;
+        const sky::Vec2 way = c.way;
+        const float wayLength = c.wayLength;
+        float score = reward(field, point) - dangers[n];
+        float lane = lanes[n * kAlong];
+        for (size_t k = 1; k < kAlong && wayLength > 1.0f; ++k) lane = std::max(lane, lanes[n * kAlong + k]);
+        score -= lane;
+        if (spots[kCandidates + n] != point) score -= dangers[kCandidates + n];
+        // Keeping to the way it was going stops the bot dithering between two escapes.
+        if (wayLength > 1.0f && (way.x * heading.x + way.y * heading.y) > 0.85f * wayLength)
+            score += 0.25f * std::fabs(score) + 1.0f;
+        if (score > bestScore) {
+            bestScore = score;
+            best = point;
         }
     }
     if (bestScoreOut) *bestScoreOut = bestScore;
@@ -280,9 +391,13 @@ void AutoPilot::release() {
 
 void AutoPilot::step(float dt) {
     sky::Scene* scene = runningScene();
+    // Most frames no panel exists at all, and the HUD and the scene need no search.
     auto any = [](FreeItemLayer*) { return true; };
-    FreeItemLayer* gift = childOf<FreeItemLayer>(battleHud(scene), any);
-    if (!gift) gift = childOf<FreeItemLayer>(scene, any);
+    FreeItemLayer* gift = nullptr;
+    if (FreeItemLayer::liveCount() > 0) {
+        gift = childOf<FreeItemLayer>(battleHud(scene), any);
+        if (!gift) gift = childOf<FreeItemLayer>(scene, any);
+    }
     if (gift) {
         release();
         tapButtonIn(gift);
@@ -290,7 +405,9 @@ void AutoPilot::step(float dt) {
     }
     // After the gift the item-button guide pauses the battle until its hole is tapped.
     if (MaskingLayer* guide =
-            childOf<MaskingLayer>(scene, [](MaskingLayer* g) { return g->getKind() == 2; })) {
+            MaskingLayer::liveCount() > 0
+                ? childOf<MaskingLayer>(scene, [](MaskingLayer* g) { return g->getKind() == 2; })
+                : nullptr) {
         release();
         const sky::Rect hole = guide->getTouchArea();
         const sky::Vec2 at{hole.getMidX(), hole.getMidY()};

@@ -1,7 +1,6 @@
 #include "FightLayer.h"
 
 #include <algorithm>
-#include <string>
 
 #include "BaseDef.h"
 #include "Battle.h"
@@ -27,7 +26,7 @@ sky::LabelAtlas* makeDigits(sky::Node* parent, sky::Vec2 anchor, sky::Vec2 posit
 }
 
 void setDigits(sky::LabelAtlas* label, int value) {
-    if (label) label->setString(std::to_string(value));
+    if (label) label->setNumber(value);
 }
 
 void addSprite(sky::Node* parent, const char* frame, sky::Vec2 position) {

@@ -12,6 +12,10 @@
 class FreeItemLayer : public sky::Layer {
 public:
     static FreeItemLayer* create() { return sky::createObject<FreeItemLayer>(); }
+    FreeItemLayer() { ++s_Live; }
+    ~FreeItemLayer() override { --s_Live; }
+    /// How many panels exist, shown or not: the bot looks for one only while there is any.
+    static int liveCount() { return s_Live; }
 
     bool init() override;
 
@@ -32,5 +36,6 @@ public:
     void menuCallback(sky::Ref* sender);
 
 private:
+    static inline int s_Live = 0;
     std::function<void(sky::Ref*)> m_Callback;
 };

@@ -35,16 +35,17 @@ const rapidjson::Value* JsonUtil::element(const rapidjson::Value& doc, std::size
     return &doc[static_cast<rapidjson::SizeType>(index)];
 }
 
-namespace {
-const rapidjson::Value* member(const rapidjson::Value* obj, const char* name) {
+const rapidjson::Value* JsonUtil::member(const rapidjson::Value* obj, const char* name) {
     if (!obj || !obj->IsObject() || !name) return nullptr;
     auto it = obj->FindMember(name);
     return it == obj->MemberEnd() ? nullptr : &it->value;
 }
-}  // namespace
 
 int JsonUtil::getInt(const rapidjson::Value* obj, const char* name, int def) {
-    const rapidjson::Value* v = member(obj, name);
+    return toInt(member(obj, name), def);
+}
+
+int JsonUtil::toInt(const rapidjson::Value* v, int def) {
     if (!v || !v->IsNumber()) return def;
     if (v->IsInt()) return v->GetInt();
     // A real or a huge integer: truncate toward zero, clamped so the conversion is defined.
@@ -56,7 +57,10 @@ int JsonUtil::getInt(const rapidjson::Value* obj, const char* name, int def) {
 }
 
 float JsonUtil::getFloat(const rapidjson::Value* obj, const char* name, float def) {
-    const rapidjson::Value* v = member(obj, name);
+    return toFloat(member(obj, name), def);
+}
+
+float JsonUtil::toFloat(const rapidjson::Value* v, float def) {
     if (!v || !v->IsNumber()) return def;
     // Beyond a float's range the conversion would be undefined: stop at its largest value.
     const double d = v->GetDouble();

@@ -21,6 +21,11 @@ public:
     /// another JSON type. Any JSON number reads as an int or a float.
     static int getInt(const rapidjson::Value* obj, const char* name, int def = 0);
     static float getFloat(const rapidjson::Value* obj, const char* name, float def = 0.0f);
+    /// Member `name` of `obj` itself, or null when `obj` is no object or lacks it.
+    static const rapidjson::Value* member(const rapidjson::Value* obj, const char* name);
+    /// A value (null allowed) read as getInt and getFloat read a member.
+    static int toInt(const rapidjson::Value* v, int def = 0);
+    static float toFloat(const rapidjson::Value* v, float def = 0.0f);
     /// The text stays owned by the document; null when missing or not a string.
     static const char* getString(const rapidjson::Value* obj, const char* name);
 

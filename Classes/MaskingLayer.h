@@ -13,6 +13,10 @@ class MaskingLayer : public sky::Layer {
 public:
     /// Null when the layer cannot initialise. The opener adds it at z-order 1000.
     static MaskingLayer* create(int kind);
+    MaskingLayer() { ++s_Live; }
+    ~MaskingLayer() override { --s_Live; }
+    /// How many guides exist, shown or not: the bot looks for one only while there is any.
+    static int liveCount() { return s_Live; }
 
     bool init() override;
 
@@ -21,6 +25,7 @@ public:
     sky::Rect getTouchArea() const;
 
 private:
+    static inline int s_Live = 0;
     bool onTouchBegan(sky::Touch* touch, sky::Event* event);
     void act();
 

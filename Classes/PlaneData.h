@@ -1,9 +1,18 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 /// One row of "Plane.json": 0 small enemies, 1 heavy craft, 2 boss, 3 the player's plane.
 class PlaneData {
 public:
-    /// Reads row `index` anew from the parsed table; a missing row or member reads as 0.
+    /// The row's members, in the order of the fields below.
+    static constexpr const char* kMembers[] = {"ID",    "HP",        "Attack",     "Power",    "Gold",
+                                               "Glass", "TradeGold", "TradeGlass", "DropPower"};
+    static constexpr std::size_t kMemberCount = std::size(kMembers);
+
+    /// Reads row `index` from the parsed table (a value changed in place is seen); a missing
+    /// row or member reads as 0.
     void LoadData(int index);
 
     int ID = 0;

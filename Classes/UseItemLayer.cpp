@@ -1,7 +1,5 @@
 #include "UseItemLayer.h"
 
-#include <string>
-
 #include "BaseDef.h"
 #include "GameControllers.h"
 #include "Player.h"
@@ -73,7 +71,7 @@ void UseItemLayer::SetItemInfo(UseItemType type) {
 }
 
 void UseItemLayer::UpdateUI() {
-    if (m_CountLabel) m_CountLabel->setString(std::to_string(OwnedCount(m_ItemType)));
+    if (m_CountLabel) m_CountLabel->setNumber(OwnedCount(m_ItemType));
 }
 
 void UseItemLayer::UseItem(sky::Ref* /*sender*/) {

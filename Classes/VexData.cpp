@@ -14,9 +14,8 @@
 VexData* VexData::m_Ins = nullptr;
 
 namespace {
-// Rows read from "Plane.json" and the highest position read from "config.json".
-constexpr std::size_t kPlaneRows = 4;
-constexpr std::size_t kConfigSize = 50;
+constexpr std::size_t kPlaneRows = VexData::kPlaneRows;
+constexpr std::size_t kConfigSize = VexData::kConfigSize;
 
 constexpr ConfigId kFloatIds[] = {
     Config_MeteoriteWarnSeconds, Config_MeteoriteFallSpeed, Config_DistancePerSecond,
@@ -32,8 +31,6 @@ struct IdRun {
 constexpr IdRun kTextRuns[] = {{Config_PlaneText, Config_BulletUpgradeText + 5},
                                {Config_BestScoreHintLast - kConfigHintCount + 1, Config_BestScoreHintLast},
                                {Config_HintLast - kConfigHintCount + 1, Config_BulletAtCapText}};
-const char* const kPlaneMembers[] = {"ID",    "HP",        "Attack",     "Power",    "Gold",
-                                     "Glass", "TradeGold", "TradeGlass", "DropPower"};
 
 bool present(const rapidjson::Value* obj, const char* name, const rapidjson::Value** out) {
     if (!obj || !obj->IsObject()) return false;
@@ -52,7 +49,7 @@ void checkPlaneTable(const rapidjson::Value& doc, const char* file) {
             SKY_LOGE("VexData: %s: row %zu is not an object", file, i);
             continue;
         }
-        for (const char* name : kPlaneMembers) {
+        for (const char* name : PlaneData::kMembers) {
             const rapidjson::Value* v = nullptr;
             if (present(row, name, &v) && !v->IsNumber())
                 SKY_LOGE("VexData: %s: row %zu \"%s\" is not a number", file, i, name);
@@ -119,11 +116,9 @@ void loadTable(rapidjson::Document& doc, const char* name,
 }
 }  // namespace
 
-VexData* VexData::GetInstance() {
-    if (!m_Ins) {
-        m_Ins = new VexData();
-        m_Ins->init();
-    }
+VexData* VexData::Create() {
+    m_Ins = new VexData();
+    m_Ins->init();
     return m_Ins;
 }
 
@@ -134,8 +129,14 @@ void VexData::DestroyInstance() {
 
 bool VexData::init() {
     loadTable(m_PlaneDoc, "Plane.json", checkPlaneTable);
+    for (std::size_t row = 0; row < kPlaneRows; ++row)
+        for (std::size_t m = 0; m < PlaneData::kMemberCount; ++m)
+            m_PlaneValues[row][m] =
+                JsonUtil::member(JsonUtil::element(m_PlaneDoc, row), PlaneData::kMembers[m]);
     loadTable(m_MeteoriteDoc, "meteorite.json", nullptr);
     loadTable(m_ConfigDoc, "config.json", checkConfigTable);
+    for (unsigned id = 0; id < m_ConfigValues.size(); ++id)
+        m_ConfigValues[id] = JsonUtil::member(JsonUtil::element(m_ConfigDoc, id), "value");
 
     m_LittlePlaneInterval = GetConfigData_Float(Config_WaveSeconds);
     m_BigPlaneInterval = GetConfigData_Float(Config_BigDudeSeconds);
@@ -306,6 +307,7 @@ void VexData::GetBulletInfo(BulletInfo& info) {
 }
 
 float VexData::GetConfigData_Float(unsigned id) {
+    if (id < m_ConfigValues.size()) return JsonUtil::toFloat(m_ConfigValues[id], 0.0f);
     return JsonUtil::getFloat(JsonUtil::element(m_ConfigDoc, id), "value", 0.0f);
 }
 

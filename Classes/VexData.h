@@ -2,9 +2,11 @@
 
 #include <rapidjson/document.h>
 
+#include <array>
 #include <span>
 #include <variant>
 
+#include "PlaneData.h"
 #include "PlaneKinds.h"
 
 class Player;
@@ -29,8 +31,9 @@ struct BulletInfo {
 /// The single shared object: the saved profile, the running battle's state, the parsed tables.
 class VexData {
 public:
-    /// The single object, created (tables and profile loaded) on first use.
-    static VexData* GetInstance();
+    /// The single object, created (tables and profile loaded) on first use. Inline: the
+    /// battle asks for it many times a frame.
+    static VexData* GetInstance() { return m_Ins ? m_Ins : Create(); }
     /// Tests and tools only: forgets the instance so the next GetInstance loads afresh.
     static void DestroyInstance();
 
@@ -57,7 +60,19 @@ public:
     /// The selected plane, 0 when the stored index is outside 0..2.
     int GetPlaneIndex() const;
 
-    /// "value" of element `id` of "config.json"; 0 when missing or not a number.
+    /// Rows "Plane.json" must have (PlaneData's rows).
+    static constexpr std::size_t kPlaneRows = 4;
+    /// Where row `index` of "Plane.json" keeps each of PlaneData::kMembers (null when missing),
+    /// found when the table loaded; null for a row past kPlaneRows (read it by name).
+    const rapidjson::Value* const* PlaneRowValues(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < kPlaneRows
+                   ? m_PlaneValues[static_cast<std::size_t>(index)].data()
+                   : nullptr;
+    }
+    /// How many elements "config.json" must have: the highest id the game reads, plus one.
+    static constexpr std::size_t kConfigSize = 50;
+    /// "value" of element `id` of "config.json"; 0 when missing or not a number. Where each
+    /// value sits is found once, when the table is loaded; a value changed in place is seen.
     float GetConfigData_Float(unsigned id);
     /// "value" of element `id` as a text owned by the table; "" (never null) when missing.
     const char* GetConfigData_String(unsigned id);
@@ -111,7 +126,11 @@ public:
 
 private:
     VexData() = default;
+    static VexData* Create();
     static VexData* m_Ins;
+    // "value" of each of config.json's first elements (null when missing), as the table loaded.
+    std::array<const rapidjson::Value*, kConfigSize> m_ConfigValues{};
+    std::array<std::array<const rapidjson::Value*, PlaneData::kMemberCount>, kPlaneRows> m_PlaneValues{};
 };
 
 /// One field of VexData, stored and dumped under its member's name.

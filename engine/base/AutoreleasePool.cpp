@@ -15,9 +15,18 @@ void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 
 void AutoreleasePool::clear() {
     // Swap first: releases may autorelease more objects, which wait for the next drain.
-    std::vector<Ref*> drained;
-    drained.swap(_objects);
-    for (Ref* obj : drained) obj->release();
+    // A drain started from a release (a destructor clearing the pool) uses a list of its own.
+    if (_inClear) {
+        std::vector<Ref*> drained;
+        drained.swap(_objects);
+        for (Ref* obj : drained) obj->release();
+        return;
+    }
+    _inClear = true;
+    _draining.swap(_objects);
+    for (Ref* obj : _draining) obj->release();
+    _draining.clear();
+    _inClear = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

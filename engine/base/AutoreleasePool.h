@@ -20,6 +20,8 @@ public:
 
 private:
     std::vector<Ref*> _objects;
+    std::vector<Ref*> _draining;  // kept between drains, so a frame's drain allocates nothing
+    bool _inClear = false;
 };
 
 }  // namespace sky

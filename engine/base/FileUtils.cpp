@@ -27,12 +27,26 @@ void FileUtils::destroyInstance() {
     g_instance = nullptr;
 }
 
-void FileUtils::setResourceRoot(const std::string& dir) {
+unsigned FileUtils::newRootGeneration() {
+    static unsigned last = 0;
+    return ++last;
+}
+
+std::string FileUtils::absoluteFolder(const std::string& dir) {
+    if (dir.empty()) return dir;
+    const fs::path given(dir);
+    if (given.is_absolute()) return given.lexically_normal().string();
     std::error_code ec;
-    fs::path root = dir.empty() ? fs::path() : fs::absolute(dir, ec);
+    const fs::path absolute = fs::absolute(given, ec);
+    return ec ? dir : absolute.lexically_normal().string();
+}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    std::string root = absoluteFolder(dir);
     std::lock_guard lock(_cacheLock);
-    _root = ec ? dir : root.lexically_normal().string();
+    _root = std::move(root);
     _found.clear();
+    _rootGeneration = newRootGeneration();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

@@ -1,6 +1,7 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -160,7 +161,18 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& design
     ActiveTouch* state = it->second.get();
     RefPtr<Touch> touch = state->touch;
     touch->moveTo(designPos);
-    auto claimers = state->claimers;  // a callback may end this touch
+    // A callback may end this touch: the claimers are held apart first. Mostly there is one,
+    // held without copying the list (a drag moves every frame).
+    RefPtr<EventListener> only;
+    std::vector<RefPtr<EventListener>> several;
+    std::span<RefPtr<EventListener>> claimers;
+    if (state->claimers.size() == 1) {
+        only = state->claimers.front();
+        claimers = {&only, 1};
+    } else {
+        several = state->claimers;
+        claimers = several;
+    }
     if (phase != TouchPhase::Moved) finishTouch(id);
     for (auto& l : claimers) {
         if (!active(l.get())) continue;

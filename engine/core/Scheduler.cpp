@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
+#include <functional>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -39,7 +39,22 @@ struct Scheduler::UpdateEntry {
     bool removed = false;
 };
 
-Scheduler::Scheduler() = default;
+// A timer's call falling due within the frame: soonest first, then the first scheduled.
+struct Scheduler::Due {
+    double at;
+    uint64_t seq;
+    uint64_t generation;
+    Timer* timer;
+    bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
+};
+
+struct Scheduler::FrameLists {
+    std::vector<UpdateEntry*> updates;
+    std::vector<Timer*> live;
+    std::vector<Due> due;  // a heap, soonest first
+};
+
+Scheduler::Scheduler() : _frameLists(std::make_unique<FrameLists>()) {}
 Scheduler::~Scheduler() = default;
 
 Scheduler::Timer* Scheduler::findTimer(const Ref* target, const std::string& key) const {
@@ -183,10 +198,12 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt) {
     _inUpdate = true;
+    FrameLists nested;
+    FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested;
 
     // Per-frame updates. Entries are never freed during the frame, so raw pointers stay valid.
-    std::vector<UpdateEntry*> updates;
-    updates.reserve(_updates.size());
+    std::vector<UpdateEntry*>& updates = lists.updates;
+    updates.clear();
     for (auto& u : _updates) updates.push_back(u.get());
     for (UpdateEntry* u : updates) {
         if (u->removed || u->paused) continue;
@@ -195,34 +212,33 @@ void Scheduler::update(float dt) {
     }
 
     // Timers, in the order they fall due within this frame.
-    struct Due {
-        double at;
-        uint64_t seq;
-        uint64_t generation;
-        Timer* timer;
-        bool operator>(const Due& o) const { return at != o.at ? at > o.at : seq > o.seq; }
+    std::vector<Due>& due = lists.due;
+    due.clear();
+    auto push = [&due](const Due& d) {
+        due.push_back(d);
+        std::push_heap(due.begin(), due.end(), std::greater<Due>());
     };
-    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> due;
-    std::vector<Timer*> live;
-    live.reserve(_timers.size());
+    std::vector<Timer*>& live = lists.live;
+    live.clear();
     for (auto& t : _timers) {
         // One added by this frame's updates starts counting at the next frame.
         if (t->removed || t->paused || t->fresh) continue;
         live.push_back(t.get());
         // Every-frame timers fall due at the end of the frame, so they see its whole time.
         double at = (t->interval <= 0.f && !t->inDelay) ? dt : std::max(0.0, t->remaining);
-        if (at <= dt) due.push({at, t->seq, t->generation, t.get()});
+        if (at <= dt) push({at, t->seq, t->generation, t.get()});
     }
     double cursor = 0.0;
     while (!due.empty()) {
-        Due d = due.top();
-        due.pop();
+        std::pop_heap(due.begin(), due.end(), std::greater<Due>());
+        Due d = due.back();
+        due.pop_back();
         Timer* t = d.timer;
         if (t->removed || t->paused || t->generation != d.generation) {
             // A re-schedule during the frame changed its due time; requeue from the new one.
             if (!t->removed && !t->paused && t->generation != d.generation && !t->fresh) {
                 double at = (t->interval <= 0.f && !t->inDelay) ? dt : std::max(cursor, t->remaining);
-                if (at <= dt) due.push({at, t->seq, t->generation, t});
+                if (at <= dt) push({at, t->seq, t->generation, t});
             }
             continue;
         }
@@ -247,7 +263,7 @@ void Scheduler::update(float dt) {
             t->fn(elapsed);
         }
         if (!t->removed && !t->paused && t->generation == gen && t->interval > 0.f && t->remaining <= dt)
-            due.push({t->remaining, t->seq, t->generation, t});
+            push({t->remaining, t->seq, t->generation, t});
     }
 
     // Carry the times over into the next frame.
@@ -257,6 +273,7 @@ void Scheduler::update(float dt) {
         t->lastFire -= dt;
     }
     for (auto& t : _timers) t->fresh = false;
+    --_frameDepth;
     _inUpdate = false;
     compact();
 }

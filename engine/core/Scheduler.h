@@ -60,11 +60,16 @@ public:
 private:
     struct Timer;
     struct UpdateEntry;
+    struct Due;
     Timer* findTimer(const Ref* target, const std::string& key) const;
     void compact();
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<std::unique_ptr<Timer>> _timers;
+    // A frame's working lists, kept so that a frame allocates nothing once they have grown.
+    struct FrameLists;
+    std::unique_ptr<FrameLists> _frameLists;
+    int _frameDepth = 0;  // a frame run from a callback of a frame gets lists of its own
     std::unordered_map<const Ref*, int> _timerCount;
     uint64_t _nextSeq = 0;
     bool _inUpdate = false;

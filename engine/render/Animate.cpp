@@ -25,15 +25,17 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(getTarget());
     const auto& frames = _animation->getFrames();
-    if (!sprite || frames.empty()) return;
+    if (frames.empty()) return;
     const unsigned loops = std::max(1u, _animation->getLoops());
     const int n = int(frames.size());
     // Position within all loops; t = 1 shows the last frame, not the first of a further loop.
     float units = std::clamp(t, 0.f, 1.f) * float(n) * float(loops);
     int index = std::min(int(std::floor(units)), n * int(loops) - 1) % n;
     if (index == _shown) return;
+    // Only a change of picture needs the sprite (most steps show the same one).
+    auto* sprite = dynamic_cast<Sprite*>(getTarget());
+    if (!sprite) return;
     _shown = index;
     sprite->setSpriteFrame(frames.at(size_t(index)));
 }

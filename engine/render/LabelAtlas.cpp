@@ -1,6 +1,7 @@
 #include "engine/render/LabelAtlas.h"
 
 #include <cctype>
+#include <charconv>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -38,6 +39,20 @@ void LabelAtlas::mapCharacter(char c, int glyph) {
 }
 
 void LabelAtlas::setString(const std::string& text) {
+    _showsNumber = false;
+    assign(text);
+}
+
+void LabelAtlas::setNumber(int value) {
+    if (_showsNumber && value == _number) return;
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    assign(std::string_view(digits, static_cast<size_t>(end - digits)));
+    _showsNumber = true;
+    _number = value;
+}
+
+void LabelAtlas::assign(std::string_view text) {
     if (text == _text) return;
     _text = text;
     layout();

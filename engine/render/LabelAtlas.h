@@ -2,6 +2,7 @@
 // Text from a character-map picture: glyphs of a fixed size in rows, starting at one character.
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     /// Draws c with glyph `glyph` of the map (a sign kept after the digits, say); lays out again.
     void mapCharacter(char c, int glyph);
     void setString(const std::string& text);
+    /// Shows `value` in decimal digits; a number shown already costs one comparison (a HUD
+    /// number is set every frame).
+    void setNumber(int value);
     const std::string& getString() const { return _text; }
     /// Number of glyphs drawn for the current text.
     int getGlyphCount() const { return int(_glyphs.size()); }
@@ -42,7 +46,10 @@ private:
     std::vector<int> _glyphs;  // indices into the map
     std::vector<std::pair<char, int>> _mapped;
     bool _reportedMissing = false;
+    bool _showsNumber = false;  // _text is _number's digits
+    int _number = 0;
 
+    void assign(std::string_view text);
     void layout();
 };
 

@@ -48,11 +48,23 @@ std::string TextureCache::keyFor(const std::string& path) const {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    FileUtils* files = FileUtils::getInstance();
+    if (_byNameRoot != files->getRootGeneration()) {
+        _byName.clear();
+        _byNameRoot = files->getRootGeneration();
+    }
+    if (auto it = _byName.find(path); it != _byName.end()) return it->second;
+    const std::string full = files->fullPathForFilename(path);
     const std::string& key = full.empty() ? path : full;
-    if (auto it = _textures.find(key); it != _textures.end()) return it->second.get();
-    Texture2D* texture = load(path, full);
-    _textures[key] = texture;
+    Texture2D* texture = nullptr;
+    if (auto it = _textures.find(key); it != _textures.end()) {
+        texture = it->second.get();
+    } else {
+        texture = load(path, full);
+        _textures[key] = texture;
+    }
+    // A missing file is looked for again next time: it may have appeared meanwhile.
+    if (!full.empty()) _byName.emplace(path, texture);
     return texture;
 }
 
@@ -138,8 +150,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
     return it == _textures.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { _textures.erase(keyFor(path)); }
+void TextureCache::removeTextureForKey(const std::string& path) {
+    _textures.erase(keyFor(path));
+    _byName.clear();
+}
 
-void TextureCache::removeAllTextures() { _textures.clear(); }
+void TextureCache::removeAllTextures() {
+    _textures.clear();
+    _byName.clear();
+}
 
 }  // namespace sky

@@ -64,6 +64,10 @@ private:
     void schedule(std::shared_ptr<PictureDecode> job);
 
     std::unordered_map<std::string, RefPtr<Texture2D>> _textures;
+    // Names already found under the current resource root, with their texture in _textures:
+    // asking again for a picture costs one lookup, not a path resolution.
+    std::unordered_map<std::string, Texture2D*> _byName;
+    unsigned _byNameRoot = 0;
     std::vector<RefPtr<Texture2D>> _decoding;
     std::vector<std::shared_ptr<PictureDecode>> _held;
     std::unique_ptr<WorkerPool> _workers;

@@ -1,5 +1,7 @@
 #include <rapidjson/document.h>
 
+#include <climits>
+
 #include "RenderTestSupport.h"
 #include "engine/render/FontCache.h"
 
@@ -143,6 +145,32 @@ TEST_F(LabelTest, DigitAtlasDrawsMappedSignsAndSkipsCharactersOutsideTheMap) {
     EXPECT_EQ(at(img, 122, 110).r, 20 * 3 + 50);
     EXPECT_EQ(at(img, 137, 110).r, 20 * 8 + 50);
     EXPECT_EQ(at(img, 152, 110).r, 0);
+}
+
+// A number set again is skipped, but never when a text was set in between.
+TEST_F(LabelTest, ADigitAtlasShowsTheNumberLastSetAfterAnyText) {
+    writePng("UI/digits.png", Image(165, 19));
+    LabelAtlas* l = LabelAtlas::create("", "UI/digits.png", 15, 19, '0');
+    ASSERT_NE(l, nullptr);
+    l->mapCharacter('-', 10);
+    const struct {
+        const char* text;  // set as text first when not null
+        int number;
+        const char* shown;
+    } steps[] = {{nullptr, 42, "42"},
+                 {nullptr, 42, "42"},
+                 {"7", 42, "42"},
+                 {nullptr, -5, "-5"},
+                 {"-5", -5, "-5"},
+                 {nullptr, 0, "0"},
+                 {nullptr, INT_MIN, "-2147483648"}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.shown);
+        if (s.text) l->setString(s.text);
+        l->setNumber(s.number);
+        EXPECT_EQ(l->getString(), s.shown);
+        EXPECT_EQ(l->getGlyphCount(), int(std::string(s.shown).size()));
+    }
 }
 
 }  // namespace

@@ -43,6 +43,27 @@ TEST_F(RenderTest, TextureCacheLoadsEachFileOnceAndKeysOnTheResolvedPath) {
     EXPECT_EQ(first->getPixelsHigh(), 6);
 }
 
+// A name asked for again is the same texture until the resource root moves; then the name is
+// resolved again, under the new root (and a file that was missing is looked for again).
+TEST_F(RenderTest, TextureCacheResolvesANameAgainAfterTheRootMoves) {
+    writeSolidPng("first/a.png", 4, 6, kRed);
+    writeSolidPng("second/a.png", 2, 3, kGreen);
+    TextureCache* cache = TextureCache::getInstance();
+    FileUtils::getInstance()->setResourceRoot((root_ / "first").string());
+    Texture2D* first = cache->addImage("a.png");
+    EXPECT_EQ(cache->addImage("a.png"), first);
+    EXPECT_TRUE(cache->addImage("b.png")->isPlaceholder());
+    writeSolidPng("first/b.png", 1, 1, kRed);
+    EXPECT_FALSE(cache->addImage("b.png")->isPlaceholder()) << "a file that appeared is found";
+    FileUtils::getInstance()->setResourceRoot((root_ / "second").string());
+    Texture2D* second = cache->addImage("a.png");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->getPixelsWide(), 2);
+    cache->removeAllTextures();
+    EXPECT_NE(cache->addImage("a.png"), second) << "a removed texture is loaded again";
+    EXPECT_EQ(cache->getLoadCount(), 4);
+}
+
 // The host passes --resources as given: a folder relative to where the game was started works
 // like an absolute one (real pixels, no checker, no "not found" line).
 TEST_F(RenderTest, RelativeAndAbsoluteResourceRootsBothGiveThePicture) {
