@@ -51,6 +51,24 @@ void multiplyAffine2D(const Mat4& a, const Mat4& b, Mat4& out) {
     r[13] = p[1] * l[12] + p[5] * l[13] + p[13];
 }
 
+constexpr size_t kPrefetchAhead = 4;
+
+// The world transform a visit hands its children when it is known to be a plain 2-D map, so
+// each child need not test it again. Points only into a visit still running (restored when its
+// children are done), so no other matrix can ever sit at that address. Game thread only.
+const Mat4* g_affineWorld = nullptr;
+
+class AffineWorldScope {
+public:
+    explicit AffineWorldScope(const Mat4* world) : _saved(g_affineWorld) { g_affineWorld = world; }
+    ~AffineWorldScope() { g_affineWorld = _saved; }
+    AffineWorldScope(const AffineWorldScope&) = delete;
+    AffineWorldScope& operator=(const AffineWorldScope&) = delete;
+
+private:
+    const Mat4* _saved;
+};
+
 }  // namespace
 
 Node::Node() = default;
@@ -83,7 +101,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     if (!child) return;
-    child->_name = name;
+    child->setName(name);
     addChild(child, localZOrder, child->_tag);
 }
 
@@ -155,8 +173,21 @@ Node* Node::getChildByTag(int tag) const {
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* c : _children)
-        if (c->_name == name) return c;
+        if (c->getName() == name) return c;
     return nullptr;
+}
+
+void Node::setName(const std::string& name) {
+    if (_name) {
+        *_name = name;
+    } else if (!name.empty()) {
+        _name = std::make_unique<std::string>(name);
+    }
+}
+
+const std::string& Node::getName() const {
+    static const std::string none;
+    return _name ? *_name : none;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -195,10 +226,6 @@ void Node::setPosition(const Vec2& p) {
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
     _transformDirty = true;
-}
-
-Vec2 Node::getAnchorPointInPoints() const {
-    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
 void Node::setContentSize(const Size& size) {
@@ -386,23 +413,31 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t paren
     const Mat4& local = getNodeToParentTransform();
     Mat4 world;
     uint32_t flags = parentFlags;
-    if (_flatLocal && isAffine2D(parentTransform)) {
+    const bool affine = _flatLocal && (&parentTransform == g_affineWorld || isAffine2D(parentTransform));
+    if (affine) {
         multiplyAffine2D(parentTransform, local, world);
     } else {
         world = parentTransform * local;
         if (!world.isPlanar()) flags |= kDrawFlagProjected;
     }
     if (_reorderDirty) sortAllChildren();
+    AffineWorldScope scope(affine ? &world : nullptr);
+    const size_t count = _children.size();
+    // Children live apart on the heap: ask for the next ones while this one is visited.
+    for (size_t k = 0; k < kPrefetchAhead && k < count; ++k) prefetchHot(_children[k]);
     size_t i = 0;
-    for (; i < _children.size(); ++i) {
+    for (; i < count; ++i) {
         Node* c = _children[i];
         if (!c) continue;
         if (c->_localZOrder >= 0) break;
+        if (i + kPrefetchAhead < count) prefetchHot(_children[i + kPrefetchAhead]);
         c->visit(renderer, world, flags);
     }
     draw(renderer, world, flags);
-    for (; i < _children.size(); ++i)
+    for (; i < _children.size(); ++i) {
+        if (i + kPrefetchAhead < _children.size()) prefetchHot(_children[i + kPrefetchAhead]);
         if (Node* c = _children[i]) c->visit(renderer, world, flags);
+    }
 }
 
 // --- actions ---
@@ -454,7 +489,7 @@ void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this);
 void Node::describe(NodeDescription& out) const {
     out.text("type", getTypeName());
     out.integer("tag", _tag);
-    if (!_name.empty()) out.text("name", _name);
+    if (!getName().empty()) out.text("name", getName());
     out.integer("z", _localZOrder);
     out.numbers("position", {_position.x, _position.y});
     out.numbers("scale", {_scaleX, _scaleY});

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include "engine/base/Color.h"
 #include "engine/base/Create.h"
@@ -22,10 +23,11 @@ inline constexpr unsigned kRepeatForever = 0xfffffffeu;
 /// Bits of the flags passed to Node::draw.
 inline constexpr uint32_t kDrawFlagProjected = 1u << 0;  ///< world transform leaves the z = 0 plane
 
-/// A node of the scene graph. Owns its children (one reference each). Actions, timers and event
-/// listeners bound to a node run only while it is running (part of the running scene); they are
-/// paused when it leaves the scene without clean-up and resumed when it enters again.
-class Node : public Ref {
+/// A node of the scene graph (each on its own cache lines: a frame reads the first two). Owns its children
+/// (one reference each). Actions, timers and event listeners bound to a node run only while it is running
+/// (part of the running scene); they are paused when it leaves the scene without clean-up and resumed when it
+/// enters again.
+class alignas(64) Node : public Ref {
 public:
     static Node* create() { return createObject<Node>(); }
     virtual bool init() { return true; }
@@ -59,8 +61,8 @@ public:
 
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
-    void setName(const std::string& name) { _name = name; }
-    const std::string& getName() const { return _name; }
+    void setName(const std::string& name);
+    const std::string& getName() const;
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     uint64_t getOrderOfArrival() const { return _orderOfArrival; }
@@ -76,7 +78,9 @@ public:
     /// Normalised pivot (0..1 of the content size) for position, rotation and scale.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
-    Vec2 getAnchorPointInPoints() const;
+    Vec2 getAnchorPointInPoints() const {
+        return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+    }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return _contentSize; }
     /// When true (scenes and layers) the position is the bottom-left corner while rotation and
@@ -212,6 +216,13 @@ public:
         return isScheduled(selectorKey(fn));
     }
 
+    /// Asks the cache for the part of n a frame reads (transform, position, children): a hint
+    /// for loops that walk many nodes, with no effect on behaviour.
+    static void prefetchHot(const Node* n) {
+        const char* p = reinterpret_cast<const char*>(n);
+        for (size_t at = 0; at < kHotBytes; at += 64) __builtin_prefetch(p + at);
+    }
+
     // --- inspection ---
     virtual const char* getTypeName() const { return "Node"; }
     /// Adds this node's fields (type, tag, z, position, scale, rotation, visible, opacity) to obj.
@@ -220,6 +231,7 @@ public:
     Node();
 
 protected:
+    static constexpr size_t kHotBytes = 128;  // up to the children's first and last pointers
     void markTransformDirty() { _transformDirty = true; }
 
 private:
@@ -229,31 +241,31 @@ private:
     void forEachChildDuring(Visit visit);
     void detachChild(Node* child, bool cleanup);
 
-    Node* _parent = nullptr;
-    RefVector<Node> _children;
-    std::string _name;
-    int _tag = -1;
-    int _localZOrder = 0;
-    uint64_t _orderOfArrival = 0;
+    // What a frame reads first (visit, then an action's move) sits together at the front, and
+    // the rest is packed, so a frame walks as few cache lines as it can.
+    bool _visible = true;
     bool _reorderDirty = false;
-
+    mutable bool _transformDirty = true;
+    mutable bool _flatLocal = true;  // _transform maps x and y alone (no 3-D rotation)
+    mutable Mat4 _transform;
     Vec2 _position;
     Vec2 _anchorPoint;
     Size _contentSize;
-    float _scaleX = 1.f, _scaleY = 1.f;
-    Vec3 _rotation;
+    int _localZOrder = 0;
     bool _ignoreAnchorForPosition = false;
-    mutable bool _transformDirty = true;
-    mutable Mat4 _transform;
-    mutable bool _flatLocal = true;  // _transform maps x and y alone (no 3-D rotation)
-
-    bool _visible = true;
-    uint8_t _opacity = 255;
-    Color3B _color;
     bool _cascadeOpacity = false;
     bool _cascadeColor = false;
-
     bool _running = false;
+    RefVector<Node> _children;
+    float _scaleX = 1.f, _scaleY = 1.f;
+    Vec3 _rotation;
+    int _tag = -1;
+
+    Node* _parent = nullptr;
+    std::unique_ptr<std::string> _name;  // most nodes have none
+    uint64_t _orderOfArrival = 0;
+    uint8_t _opacity = 255;
+    Color3B _color;
     bool _destroying = false;
 };
 
