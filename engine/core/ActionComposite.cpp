@@ -13,8 +13,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     float total = 0.f;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
-        _actions.emplace_back(a);
-        _starts.push_back(total);
+        _steps.push_back({RefPtr<FiniteTimeAction>(a), total});
         total += a->getDuration();
     }
     return initWithDuration(total);
@@ -27,21 +26,22 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (_currentStarted && _current < _actions.size()) _actions[_current]->stop();
+    if (_currentStarted && _current < _steps.size()) _steps[_current].action->stop();
     _currentStarted = false;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
     float now = t * _duration;
-    while (_target && _current < _actions.size()) {
-        FiniteTimeAction* a = _actions[_current].get();
+    while (_target && _current < _steps.size()) {
+        const Step& current = _steps[_current];
+        FiniteTimeAction* a = current.action.get();
         Node* target = _target;
         if (!_currentStarted) {
             a->startWithTarget(target);
             _currentStarted = true;
         }
-        float start = _starts[_current];
+        float start = current.start;
         float dur = a->getDuration();
         bool finished = t >= 1.f || now >= start + dur;
         if (!finished) {
@@ -59,13 +59,13 @@ void Sequence::update(float t) {
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (const auto& a : _actions) copies.push_back(a->clone());
+    for (const Step& s : _steps) copies.push_back(s.action->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) rev.push_back((*it)->reverse());
+    for (auto it = _steps.rbegin(); it != _steps.rend(); ++it) rev.push_back(it->action->reverse());
     return create(rev);
 }
 

@@ -25,8 +25,12 @@ public:
     Sequence* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
-    std::vector<float> _starts;
+    // Each action beside its start time: one block to read per frame.
+    struct Step {
+        RefPtr<FiniteTimeAction> action;
+        float start;
+    };
+    std::vector<Step> _steps;
     size_t _current = 0;
     bool _currentStarted = false;
 };
