@@ -23,10 +23,10 @@ inline constexpr unsigned kRepeatForever = 0xfffffffeu;
 /// Bits of the flags passed to Node::draw.
 inline constexpr uint32_t kDrawFlagProjected = 1u << 0;  ///< world transform leaves the z = 0 plane
 
-/// A node of the scene graph (each on its own cache lines: a frame reads the first two). Owns its children
-/// (one reference each). Actions, timers and event listeners bound to a node run only while it is running
-/// (part of the running scene); they are paused when it leaves the scene without clean-up and resumed when it
-/// enters again.
+/// A node of the scene graph (each on its own cache lines: a frame reads the first one or two). Owns its
+/// children (one reference each). Actions, timers and event listeners bound to a node run only while it is
+/// running (part of the running scene); they are paused when it leaves the scene without clean-up and resumed
+/// when it enters again.
 class alignas(64) Node : public Ref {
 public:
     static Node* create() { return createObject<Node>(); }
@@ -137,7 +137,15 @@ public:
 
     // --- transforms ---
     /// Node space to parent space: translate(position) · rotate(z, y, x) · scale · translate(-anchor).
-    const Mat4& getNodeToParentTransform() const { return _transformDirty ? computeTransform() : _transform; }
+    const Mat4& getNodeToParentTransform() const {
+        if (_transformDirty) return computeTransform();
+        if (_matrixMoved) {
+            _transform.m[12] = _affine[4];
+            _transform.m[13] = _affine[5];
+            _matrixMoved = false;
+        }
+        return _transform;
+    }
     Mat4 getNodeToWorldTransform() const;
     Mat4 getWorldToNodeTransform() const;
     /// True when the node-to-world transform keeps the z = 0 plane (no perspective needed).
@@ -216,11 +224,12 @@ public:
         return isScheduled(selectorKey(fn));
     }
 
-    /// Asks the cache for the part of n a frame reads (transform, position, children): a hint
-    /// for loops that walk many nodes, with no effect on behaviour.
+    /// Asks the cache for the part of n a frame reads and a move writes (flags, transform,
+    /// position, children): a hint for loops that walk many nodes, with no effect on behaviour.
     static void prefetchHot(const Node* n) {
         const char* p = reinterpret_cast<const char*>(n);
-        for (size_t at = 0; at < kHotBytes; at += 64) __builtin_prefetch(p + at);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
     }
 
     // --- inspection ---
@@ -231,7 +240,6 @@ public:
     Node();
 
 protected:
-    static constexpr size_t kHotBytes = 128;  // up to the children's first and last pointers
     void markTransformDirty() { _transformDirty = true; }
 
 private:
@@ -241,22 +249,25 @@ private:
     void forEachChildDuring(Visit visit);
     void detachChild(Node* child, bool cleanup);
 
-    // What a frame reads first (visit, then an action's move) sits together at the front, and
-    // the rest is packed, so a frame walks as few cache lines as it can.
+    // Line 0 holds all a visit reads of a flat node, line 1 the rest of what a move writes;
+    // the full matrix and everything else come after.
     bool _visible = true;
     bool _reorderDirty = false;
     mutable bool _transformDirty = true;
     mutable bool _flatLocal = true;  // _transform maps x and y alone (no 3-D rotation)
-    mutable Mat4 _transform;
+    // For a flat node, the matrix's six live entries (a, b, c, d, tx, ty): what a visit reads.
+    mutable float _affine[6] = {1.f, 0.f, 0.f, 1.f, 0.f, 0.f};
+    int _localZOrder = 0;
+    bool _ignoreAnchorForPosition = false;
+    mutable bool _matrixMoved = false;  // a move updated _affine but not yet _transform
+    bool _cascadeOpacity = false;
+    bool _cascadeColor = false;
+    RefVector<Node> _children;
     Vec2 _position;
     Vec2 _anchorPoint;
     Size _contentSize;
-    int _localZOrder = 0;
-    bool _ignoreAnchorForPosition = false;
-    bool _cascadeOpacity = false;
-    bool _cascadeColor = false;
+    mutable Mat4 _transform;
     bool _running = false;
-    RefVector<Node> _children;
     float _scaleX = 1.f, _scaleY = 1.f;
     Vec3 _rotation;
     int _tag = -1;
