@@ -238,6 +238,12 @@ void ActionManager::update(float dt) {
                 __builtin_prefetch(a + 63);
             }
         }
+        if (i + kPrefetchAhead / 2 < elementCount) {
+            // Its first action is in the cache by now: let it ask for the one it drives.
+            const Element* ahead = _elements[i + kPrefetchAhead / 2].get();
+            if (!ahead->removed && ahead->actions.size())
+                if (const Action* a = ahead->actions[0]) a->prefetchInner();
+        }
         Element* e = _elements[i].get();
         if (e->removed || e->paused) continue;
         RefPtr<Node> keepTarget(e->target);
