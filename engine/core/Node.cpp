@@ -433,8 +433,12 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t paren
         if (!world.isPlanar()) flags |= kDrawFlagProjected;
     }
     if (_reorderDirty) sortAllChildren();
-    AffineWorldScope scope(affine ? &world : nullptr);
     const size_t count = _children.size();
+    if (count == 0) {  // most nodes: nothing to walk
+        draw(renderer, world, flags);
+        return;
+    }
+    AffineWorldScope scope(affine ? &world : nullptr);
     // Children live apart on the heap: ask for the next ones while this one is visited.
     for (size_t k = 0; k < kPrefetchAhead && k < count; ++k) prefetchVisit(_children[k]);
     size_t i = 0;
