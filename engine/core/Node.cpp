@@ -51,7 +51,7 @@ void multiplyAffine2D(const Mat4& a, const float* l, Mat4& out) {
     r[13] = p[1] * l[4] + p[5] * l[5] + p[13];
 }
 
-constexpr size_t kPrefetchAhead = 4;
+constexpr size_t kPrefetchAhead = 8;
 
 // A visit of a flat node reads its first cache line alone.
 inline void prefetchVisit(const Node* n) { __builtin_prefetch(n); }
