@@ -19,6 +19,9 @@ public:
     virtual void step(float /*dt*/) {}
     /// Applies progress t (0..1, eased actions may overshoot).
     virtual void update(float /*t*/) {}
+    /// Asks the cache for what the next step reads beyond this object (the action it drives):
+    /// a hint for the action manager, with no effect on behaviour.
+    virtual void prefetchInner() const {}
     /// A fresh copy, not started.
     virtual Action* clone() const = 0;
     /// The opposite action, or a copy of this one when it has no meaningful opposite.

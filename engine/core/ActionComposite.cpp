@@ -7,15 +7,31 @@
 
 namespace sky {
 
+namespace {
+// An action's first two cache lines, wherever they fall: all its step reads of it.
+void prefetchAction(const Action* a) {
+    const char* p = reinterpret_cast<const char*>(a);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 103);
+}
+}  // namespace
+
 // --- sequence ---
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     float total = 0.f;
+    std::vector<Step> steps;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
-        _actions.emplace_back(a);
-        _starts.push_back(total);
+        steps.push_back({RefPtr<FiniteTimeAction>(a), total});
         total += a->getDuration();
+    }
+    _count = static_cast<uint32_t>(steps.size());
+    if (_count <= 2) {
+        std::move(steps.begin(), steps.end(), _pair);
+    } else {
+        _steps = std::move(steps);
     }
     return initWithDuration(total);
 }
@@ -27,21 +43,22 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (_currentStarted && _current < _actions.size()) _actions[_current]->stop();
+    if (_currentStarted && _current < stepCount()) stepAt(_current).action->stop();
     _currentStarted = false;
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
     float now = t * _duration;
-    while (_target && _current < _actions.size()) {
-        FiniteTimeAction* a = _actions[_current].get();
+    while (_target && _current < stepCount()) {
+        const Step& current = stepAt(_current);
+        FiniteTimeAction* a = current.action.get();
         Node* target = _target;
         if (!_currentStarted) {
             a->startWithTarget(target);
             _currentStarted = true;
         }
-        float start = _starts[_current];
+        float start = current.start;
         float dur = a->getDuration();
         bool finished = t >= 1.f || now >= start + dur;
         if (!finished) {
@@ -57,15 +74,19 @@ void Sequence::update(float t) {
     }
 }
 
+void Sequence::prefetchInner() const {
+    if (_current < stepCount()) prefetchAction(stepAt(_current).action.get());
+}
+
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (const auto& a : _actions) copies.push_back(a->clone());
+    for (size_t i = 0; i < stepCount(); ++i) copies.push_back(stepAt(i).action->clone());
     return create(copies);
 }
 
 Sequence* Sequence::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (auto it = _actions.rbegin(); it != _actions.rend(); ++it) rev.push_back((*it)->reverse());
+    for (size_t i = stepCount(); i-- > 0;) rev.push_back(stepAt(i).action->reverse());
     return create(rev);
 }
 
@@ -193,6 +214,8 @@ void RepeatForever::step(float dt) {
         _inner->step(over);
     }
 }
+
+void RepeatForever::prefetchInner() const { prefetchAction(_inner.get()); }
 
 RepeatForever* RepeatForever::clone() const { return create(_inner->clone()); }
 RepeatForever* RepeatForever::reverse() const { return create(_inner->reverse()); }

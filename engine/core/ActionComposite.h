@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 #include "engine/base/Create.h"
@@ -21,14 +22,25 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
+    void prefetchInner() const override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
-    std::vector<float> _starts;
+    struct Step {
+        RefPtr<FiniteTimeAction> action;
+        float start = 0.f;
+    };
+    size_t stepCount() const { return _count; }
+    const Step& stepAt(size_t i) const { return _count <= 2 ? _pair[i] : _steps[i]; }
+
     size_t _current = 0;
     bool _currentStarted = false;
+    uint32_t _count = 0;
+    // Each action beside its start time; the usual two inside the sequence itself, so a frame
+    // reads no second block.
+    Step _pair[2];
+    std::vector<Step> _steps;  // when there are more than two
 };
 
 /// Runs actions together; lasts as long as the longest.
@@ -81,6 +93,7 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() const override { return false; }
+    void prefetchInner() const override;
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
 

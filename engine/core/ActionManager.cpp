@@ -9,13 +9,75 @@
 
 namespace sky {
 
+namespace {
+
+// A target's actions in the order they were added; the first sits inline, since most targets
+// run one action at a time and a frame should not chase a second pointer for it. Entries are
+// null once removed during a frame.
+class ActionList {
+public:
+    size_t size() const { return _size; }
+    Action* operator[](size_t i) const { return i == 0 ? _first : _more[i - 1]; }
+    Action*& slot(size_t i) { return i == 0 ? _first : _more[i - 1]; }
+    void push(Action* a) {
+        if (_size == 0) {
+            _first = a;
+        } else {
+            _more.push_back(a);
+        }
+        ++_size;
+    }
+    void erase(size_t i) {
+        if (i == 0) {
+            _first = _more.empty() ? nullptr : _more.front();
+            if (!_more.empty()) _more.erase(_more.begin());
+        } else {
+            _more.erase(_more.begin() + static_cast<long>(i - 1));
+        }
+        --_size;
+    }
+    /// Index of a, or size() when absent.
+    size_t find(const Action* a) const {
+        for (size_t i = 0; i < _size; ++i)
+            if ((*this)[i] == a) return i;
+        return _size;
+    }
+    void eraseNulls() {
+        std::erase(_more, nullptr);
+        if (!_first && !_more.empty()) {
+            _first = _more.front();
+            _more.erase(_more.begin());
+        }
+        _size = (_first ? 1 : 0) + _more.size();
+    }
+    /// Empties the list, handing its entries over in order.
+    void takeAll(Action*& first, std::vector<Action*>& more) {
+        first = _size ? _first : nullptr;
+        more.swap(_more);
+        _more.clear();
+        _first = nullptr;
+        _size = 0;
+    }
+
+private:
+    Action* _first = nullptr;
+    std::vector<Action*> _more;
+    size_t _size = 0;
+};
+
+}  // namespace
+
 struct ActionManager::Element {
     Node* target = nullptr;
-    std::vector<Action*> actions;  // one reference each; null once removed during a frame
-    size_t count = 0;              // non-null entries
+    ActionList actions;  // one reference each
+    size_t count = 0;    // non-null entries
     bool paused = false;
     bool removed = false;
 };
+
+namespace {
+constexpr size_t kPrefetchAhead = 6;
+}
 
 ActionManager::ActionManager() = default;
 
@@ -42,17 +104,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         _byTarget[target] = e;
     }
     action->retain();
-    e->actions.push_back(action);
+    e->actions.push(action);
     ++e->count;
     action->startWithTarget(target);
 }
 
-static void dropAt(std::vector<Action*>& list, size_t i, bool inUpdate) {
+static void dropAt(ActionList& list, size_t i, bool inUpdate) {
     Action* a = list[i];
     if (inUpdate) {
-        list[i] = nullptr;
+        list.slot(i) = nullptr;
     } else {
-        list.erase(list.begin() + static_cast<long>(i));
+        list.erase(i);
     }
     a->stop();
     a->release();
@@ -62,17 +124,18 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     Element* e = find(action->getOriginalTarget());
     if (!e) return;
-    auto it = std::find(e->actions.begin(), e->actions.end(), action);
-    if (it == e->actions.end()) return;
+    const size_t at = e->actions.find(action);
+    if (at == e->actions.size()) return;
     --e->count;
     if (_inUpdate) _needsCompact = true;
-    dropAt(e->actions, static_cast<size_t>(it - e->actions.begin()), _inUpdate);
+    dropAt(e->actions, at, _inUpdate);
     if (e->count == 0) {
         e->removed = true;
+        ++_removedElements;
         _byTarget.erase(e->target);
         _needsCompact = true;
     }
-    if (!_inUpdate) compact();
+    if (!_inUpdate) compactIfWorthIt();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
@@ -80,17 +143,23 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!e) return;
     _byTarget.erase(target);
     e->removed = true;
+    ++_removedElements;
     _needsCompact = true;
     // Detach the list first: stopping an action may run code that touches this manager.
-    std::vector<Action*> list;
-    list.swap(e->actions);
+    Action* first = nullptr;
+    std::vector<Action*> more;
+    e->actions.takeAll(first, more);
     e->count = 0;
-    for (Action* a : list) {
+    if (first) {
+        first->stop();
+        first->release();
+    }
+    for (Action* a : more) {
         if (!a) continue;
         a->stop();
         a->release();
     }
-    if (!_inUpdate) compact();
+    if (!_inUpdate) compactIfWorthIt();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -107,8 +176,8 @@ void ActionManager::removeAllActions() {
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Element* e = find(target);
     if (!e) return nullptr;
-    for (Action* a : e->actions)
-        if (a && a->getTag() == tag) return a;
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        if (Action* a = e->actions[i]; a && a->getTag() == tag) return a;
     return nullptr;
 }
 
@@ -140,16 +209,41 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 void ActionManager::compact() {
     if (!_needsCompact) return;
     for (auto& e : _elements) {
-        if (!e->removed) std::erase(e->actions, nullptr);
+        if (!e->removed) e->actions.eraseNulls();
     }
     std::erase_if(_elements, [](const std::unique_ptr<Element>& e) { return e->removed; });
     _needsCompact = false;
+    _removedElements = 0;
+}
+
+void ActionManager::compactIfWorthIt() {
+    // Between frames a removal leaves its entry for the next frame's one pass, unless many
+    // have piled up (say while the director is paused): no whole-list pass per removed node.
+    if (_removedElements >= 64 || _removedElements * 4 >= _elements.size()) compact();
 }
 
 void ActionManager::update(float dt) {
     _inUpdate = true;
     size_t elementCount = _elements.size();
     for (size_t i = 0; i < elementCount; ++i) {
+        // Targets and actions live apart on the heap: ask for the coming ones early.
+        if (i + 2 * kPrefetchAhead < elementCount)
+            __builtin_prefetch(_elements[i + 2 * kPrefetchAhead].get());
+        if (i + kPrefetchAhead < elementCount) {
+            const Element* ahead = _elements[i + kPrefetchAhead].get();
+            if (!ahead->removed) Node::prefetchHot(ahead->target);
+            if (ahead->actions.size()) {
+                const char* a = reinterpret_cast<const char*>(ahead->actions[0]);
+                __builtin_prefetch(a);
+                __builtin_prefetch(a + 63);
+            }
+        }
+        if (i + kPrefetchAhead / 2 < elementCount) {
+            // Its first action is in the cache by now: let it ask for the one it drives.
+            const Element* ahead = _elements[i + kPrefetchAhead / 2].get();
+            if (!ahead->removed && ahead->actions.size())
+                if (const Action* a = ahead->actions[0]) a->prefetchInner();
+        }
         Element* e = _elements[i].get();
         if (e->removed || e->paused) continue;
         RefPtr<Node> keepTarget(e->target);
@@ -168,6 +262,7 @@ void ActionManager::update(float dt) {
                 _needsCompact = true;
                 if (e->count == 0 && !e->removed) {
                     e->removed = true;
+                    ++_removedElements;
                     _byTarget.erase(e->target);
                 }
             }

@@ -40,9 +40,11 @@ private:
     struct Element;
     Element* find(const Node* target) const;
     void compact();
+    void compactIfWorthIt();
 
     std::vector<std::unique_ptr<Element>> _elements;
     std::unordered_map<const Node*, Element*> _byTarget;
+    size_t _removedElements = 0;  // marked removed, not yet compacted away
     bool _inUpdate = false;
     bool _needsCompact = false;
 };

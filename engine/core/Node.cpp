@@ -39,17 +39,38 @@ inline bool isAffine2D(const Mat4& t) {
 
 // a * b for two such maps: the six products that are not 0 or 1, summed in the order the full
 // multiply sums them, so the result is the same to the bit.
-void multiplyAffine2D(const Mat4& a, const Mat4& b, Mat4& out) {
+// b is given by its six live entries (a, b, c, d, tx, ty).
+void multiplyAffine2D(const Mat4& a, const float* l, Mat4& out) {
     const float* p = a.m;
-    const float* l = b.m;
     float* r = out.m;
     r[0] = p[0] * l[0] + p[4] * l[1];
     r[1] = p[1] * l[0] + p[5] * l[1];
-    r[4] = p[0] * l[4] + p[4] * l[5];
-    r[5] = p[1] * l[4] + p[5] * l[5];
-    r[12] = p[0] * l[12] + p[4] * l[13] + p[12];
-    r[13] = p[1] * l[12] + p[5] * l[13] + p[13];
+    r[4] = p[0] * l[2] + p[4] * l[3];
+    r[5] = p[1] * l[2] + p[5] * l[3];
+    r[12] = p[0] * l[4] + p[4] * l[5] + p[12];
+    r[13] = p[1] * l[4] + p[5] * l[5] + p[13];
 }
+
+constexpr size_t kPrefetchAhead = 8;
+
+// A visit of a flat node reads its first cache line alone.
+inline void prefetchVisit(const Node* n) { __builtin_prefetch(n); }
+
+// The world transform a visit hands its children when it is known to be a plain 2-D map, so
+// each child need not test it again. Points only into a visit still running (restored when its
+// children are done), so no other matrix can ever sit at that address. Game thread only.
+const Mat4* g_affineWorld = nullptr;
+
+class AffineWorldScope {
+public:
+    explicit AffineWorldScope(const Mat4* world) : _saved(g_affineWorld) { g_affineWorld = world; }
+    ~AffineWorldScope() { g_affineWorld = _saved; }
+    AffineWorldScope(const AffineWorldScope&) = delete;
+    AffineWorldScope& operator=(const AffineWorldScope&) = delete;
+
+private:
+    const Mat4* _saved;
+};
 
 }  // namespace
 
@@ -83,7 +104,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
     if (!child) return;
-    child->_name = name;
+    child->setName(name);
     addChild(child, localZOrder, child->_tag);
 }
 
@@ -155,8 +176,21 @@ Node* Node::getChildByTag(int tag) const {
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* c : _children)
-        if (c->_name == name) return c;
+        if (c->getName() == name) return c;
     return nullptr;
+}
+
+void Node::setName(const std::string& name) {
+    if (_name) {
+        *_name = name;
+    } else if (!name.empty()) {
+        _name = std::make_unique<std::string>(name);
+    }
+}
+
+const std::string& Node::getName() const {
+    static const std::string none;
+    return _name ? *_name : none;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
@@ -188,6 +222,12 @@ void Node::setPosition(const Vec2& p) {
     if (_transformDirty) return;
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = _ignoreAnchorForPosition ? _position + anchor : _position;
+    if (_flatLocal) {
+        _affine[4] = pos.x - (_affine[0] * anchor.x + _affine[2] * anchor.y);
+        _affine[5] = pos.y - (_affine[1] * anchor.x + _affine[3] * anchor.y);
+        _matrixMoved = true;
+        return;
+    }
     _transform.m[12] = pos.x - (_transform.m[0] * anchor.x + _transform.m[4] * anchor.y);
     _transform.m[13] = pos.y - (_transform.m[1] * anchor.x + _transform.m[5] * anchor.y);
 }
@@ -195,10 +235,6 @@ void Node::setPosition(const Vec2& p) {
 void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
     _transformDirty = true;
-}
-
-Vec2 Node::getAnchorPointInPoints() const {
-    return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
 }
 
 void Node::setContentSize(const Size& size) {
@@ -310,6 +346,8 @@ const Mat4& Node::computeTransform() const {
         m.m[5] = c * _scaleY;
         m.m[12] = pos.x - (m.m[0] * anchor.x + m.m[4] * anchor.y);
         m.m[13] = pos.y - (m.m[1] * anchor.x + m.m[5] * anchor.y);
+        const float live[6] = {m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]};
+        std::copy(std::begin(live), std::end(live), _affine);
     } else {
         Mat4 rot = Mat4::rotationZ(-_rotation.z * kDegToRad) * Mat4::rotationY(_rotation.y * kDegToRad) *
                    Mat4::rotationX(_rotation.x * kDegToRad);
@@ -317,6 +355,7 @@ const Mat4& Node::computeTransform() const {
                      Mat4::translation(-anchor.x, -anchor.y);
     }
     _transformDirty = false;
+    _matrixMoved = false;
     return _transform;
 }
 
@@ -383,26 +422,38 @@ void Node::draw(Renderer&, const Mat4&, uint32_t) {}
 
 void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
-    const Mat4& local = getNodeToParentTransform();
+    if (_transformDirty) computeTransform();
     Mat4 world;
     uint32_t flags = parentFlags;
-    if (_flatLocal && isAffine2D(parentTransform)) {
-        multiplyAffine2D(parentTransform, local, world);
+    const bool affine = _flatLocal && (&parentTransform == g_affineWorld || isAffine2D(parentTransform));
+    if (affine) {
+        multiplyAffine2D(parentTransform, _affine, world);
     } else {
-        world = parentTransform * local;
+        world = parentTransform * getNodeToParentTransform();
         if (!world.isPlanar()) flags |= kDrawFlagProjected;
     }
     if (_reorderDirty) sortAllChildren();
+    const size_t count = _children.size();
+    if (count == 0) {  // most nodes: nothing to walk
+        draw(renderer, world, flags);
+        return;
+    }
+    AffineWorldScope scope(affine ? &world : nullptr);
+    // Children live apart on the heap: ask for the next ones while this one is visited.
+    for (size_t k = 0; k < kPrefetchAhead && k < count; ++k) prefetchVisit(_children[k]);
     size_t i = 0;
-    for (; i < _children.size(); ++i) {
+    for (; i < count; ++i) {
         Node* c = _children[i];
         if (!c) continue;
         if (c->_localZOrder >= 0) break;
+        if (i + kPrefetchAhead < count) prefetchVisit(_children[i + kPrefetchAhead]);
         c->visit(renderer, world, flags);
     }
     draw(renderer, world, flags);
-    for (; i < _children.size(); ++i)
+    for (; i < _children.size(); ++i) {
+        if (i + kPrefetchAhead < _children.size()) prefetchVisit(_children[i + kPrefetchAhead]);
         if (Node* c = _children[i]) c->visit(renderer, world, flags);
+    }
 }
 
 // --- actions ---
@@ -454,7 +505,7 @@ void Node::unscheduleAllCallbacks() { scheduler()->unscheduleAllForTarget(this);
 void Node::describe(NodeDescription& out) const {
     out.text("type", getTypeName());
     out.integer("tag", _tag);
-    if (!_name.empty()) out.text("name", _name);
+    if (!getName().empty()) out.text("name", getName());
     out.integer("z", _localZOrder);
     out.numbers("position", {_position.x, _position.y});
     out.numbers("scale", {_scaleX, _scaleY});

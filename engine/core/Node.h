@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include "engine/base/Color.h"
 #include "engine/base/Create.h"
@@ -22,10 +23,11 @@ inline constexpr unsigned kRepeatForever = 0xfffffffeu;
 /// Bits of the flags passed to Node::draw.
 inline constexpr uint32_t kDrawFlagProjected = 1u << 0;  ///< world transform leaves the z = 0 plane
 
-/// A node of the scene graph. Owns its children (one reference each). Actions, timers and event
-/// listeners bound to a node run only while it is running (part of the running scene); they are
-/// paused when it leaves the scene without clean-up and resumed when it enters again.
-class Node : public Ref {
+/// A node of the scene graph (each on its own cache lines: a frame reads the first one or two). Owns its
+/// children (one reference each). Actions, timers and event listeners bound to a node run only while it is
+/// running (part of the running scene); they are paused when it leaves the scene without clean-up and resumed
+/// when it enters again.
+class alignas(64) Node : public Ref {
 public:
     static Node* create() { return createObject<Node>(); }
     virtual bool init() { return true; }
@@ -59,8 +61,8 @@ public:
 
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
-    void setName(const std::string& name) { _name = name; }
-    const std::string& getName() const { return _name; }
+    void setName(const std::string& name);
+    const std::string& getName() const;
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return _localZOrder; }
     uint64_t getOrderOfArrival() const { return _orderOfArrival; }
@@ -76,7 +78,9 @@ public:
     /// Normalised pivot (0..1 of the content size) for position, rotation and scale.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
-    Vec2 getAnchorPointInPoints() const;
+    Vec2 getAnchorPointInPoints() const {
+        return {_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height};
+    }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return _contentSize; }
     /// When true (scenes and layers) the position is the bottom-left corner while rotation and
@@ -133,7 +137,15 @@ public:
 
     // --- transforms ---
     /// Node space to parent space: translate(position) · rotate(z, y, x) · scale · translate(-anchor).
-    const Mat4& getNodeToParentTransform() const { return _transformDirty ? computeTransform() : _transform; }
+    const Mat4& getNodeToParentTransform() const {
+        if (_transformDirty) return computeTransform();
+        if (_matrixMoved) {
+            _transform.m[12] = _affine[4];
+            _transform.m[13] = _affine[5];
+            _matrixMoved = false;
+        }
+        return _transform;
+    }
     Mat4 getNodeToWorldTransform() const;
     Mat4 getWorldToNodeTransform() const;
     /// True when the node-to-world transform keeps the z = 0 plane (no perspective needed).
@@ -212,6 +224,14 @@ public:
         return isScheduled(selectorKey(fn));
     }
 
+    /// Asks the cache for the part of n a frame reads and a move writes (flags, transform,
+    /// position, children): a hint for loops that walk many nodes, with no effect on behaviour.
+    static void prefetchHot(const Node* n) {
+        const char* p = reinterpret_cast<const char*>(n);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+    }
+
     // --- inspection ---
     virtual const char* getTypeName() const { return "Node"; }
     /// Adds this node's fields (type, tag, z, position, scale, rotation, visible, opacity) to obj.
@@ -229,31 +249,34 @@ private:
     void forEachChildDuring(Visit visit);
     void detachChild(Node* child, bool cleanup);
 
-    Node* _parent = nullptr;
-    RefVector<Node> _children;
-    std::string _name;
-    int _tag = -1;
-    int _localZOrder = 0;
-    uint64_t _orderOfArrival = 0;
+    // Line 0 holds all a visit reads of a flat node, line 1 the rest of what a move writes;
+    // the full matrix and everything else come after.
+    bool _visible = true;
     bool _reorderDirty = false;
-
+    mutable bool _transformDirty = true;
+    mutable bool _flatLocal = true;  // _transform maps x and y alone (no 3-D rotation)
+    // For a flat node, the matrix's six live entries (a, b, c, d, tx, ty): what a visit reads.
+    mutable float _affine[6] = {1.f, 0.f, 0.f, 1.f, 0.f, 0.f};
+    int _localZOrder = 0;
+    bool _ignoreAnchorForPosition = false;
+    mutable bool _matrixMoved = false;  // a move updated _affine but not yet _transform
+    bool _cascadeOpacity = false;
+    bool _cascadeColor = false;
+    RefVector<Node> _children;
     Vec2 _position;
     Vec2 _anchorPoint;
     Size _contentSize;
+    mutable Mat4 _transform;
+    bool _running = false;
     float _scaleX = 1.f, _scaleY = 1.f;
     Vec3 _rotation;
-    bool _ignoreAnchorForPosition = false;
-    mutable bool _transformDirty = true;
-    mutable Mat4 _transform;
-    mutable bool _flatLocal = true;  // _transform maps x and y alone (no 3-D rotation)
+    int _tag = -1;
 
-    bool _visible = true;
+    Node* _parent = nullptr;
+    std::unique_ptr<std::string> _name;  // most nodes have none
+    uint64_t _orderOfArrival = 0;
     uint8_t _opacity = 255;
     Color3B _color;
-    bool _cascadeOpacity = false;
-    bool _cascadeColor = false;
-
-    bool _running = false;
     bool _destroying = false;
 };
 

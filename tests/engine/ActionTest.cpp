@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Sky.h"
 #include "support/EngineFixture.h"
@@ -263,6 +264,32 @@ TEST_F(ActionTest, StopActionAndTags) {
     step(30);
     EXPECT_NEAR(node->getPositionX(), 30.f, 1e-3f);
     EXPECT_EQ(node->getOpacity(), 0);
+}
+
+TEST_F(ActionTest, TargetsRunInTheOrderTheyFirstGotAnAction) {
+    // Stopping a target's actions between frames and starting new ones puts it last; the others
+    // keep their order, however the manager tidies its list.
+    std::string log;
+    std::vector<Node*> targets;
+    auto runOn = [&](int i) {
+        targets[i]->runAction(Sequence::create(
+            {DelayTime::create(0.05f), CallFunc::create([&log, i] { log += static_cast<char>('0' + i); })}));
+    };
+    for (int i = 0; i < 10; ++i) {
+        targets.push_back(Node::create());
+        scene->addChild(targets.back());
+        runOn(i);
+    }
+    targets[2]->stopAllActions();
+    targets[5]->stopAllActions();
+    targets[7]->stopAction(targets[7]->getActionByTag(Action::kInvalidTag));
+    runOn(2);
+    auto* manager = director()->getActionManager();
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 8u);
+    EXPECT_EQ(targets[5]->getNumberOfRunningActions(), 0u);
+    step(10);
+    EXPECT_EQ(log, "01346892");
+    EXPECT_EQ(manager->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionTest, NodeFreedWithRunningActionsTakesThemAlong) {

@@ -286,6 +286,56 @@ TEST_F(NodeTree, VisitDrawsNegativeZThenSelfThenTheRestAndSkipsInvisible) {
     EXPECT_FALSE(root->lastFlags & kDrawFlagProjected);
 }
 
+namespace {
+// Keeps the world transform its last draw was given.
+struct WorldRecorder : Node {
+    void draw(Renderer&, const Mat4& world, uint32_t) override { drawn = world; }
+    Mat4 drawn;
+};
+}  // namespace
+
+TEST_F(NodeTree, VisitDrawsAMovedNodeWhereAFreshOneWouldBe) {
+    // Moves between draws update only what a visit reads; the full matrix follows when asked.
+    struct Case {
+        const char* what;
+        Vec3 rotation;
+        int moves;
+    };
+    const Case cases[] = {
+        {"plain rotation, one move", Vec3(0, 0, 30), 1},
+        {"plain rotation, moves with no read between", Vec3(0, 0, 30), 3},
+        {"three-axis rotation", Vec3(25, 40, 10), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<Node> parent(Node::create());
+        parent->setPosition(40, 30);
+        parent->setRotation(15);
+        auto make = [&](Vec2 pos) {
+            auto* n = createObject<WorldRecorder>();
+            n->setContentSize(Size(40, 20));
+            n->setAnchorPoint(Vec2(0.25f, 0.75f));
+            n->setScale(2.f, 0.5f);
+            n->setRotation3D(c.rotation);
+            n->setPosition(pos);
+            parent->addChild(n);
+            return n;
+        };
+        // Renderer is never dereferenced by the tree itself.
+        Renderer& renderer = *reinterpret_cast<Renderer*>(parent.get());
+        WorldRecorder* moved = make(Vec2(5, 6));
+        parent->visit(renderer, Mat4(), 0);
+        for (int k = 1; k <= c.moves; ++k) moved->setPosition(5.f + 10.f * k, 6.f - 7.f * k);
+        WorldRecorder* fresh = make(moved->getPosition());
+        parent->visit(renderer, Mat4(), 0);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(moved->drawn.m[i], fresh->drawn.m[i], 1e-3f) << "drawn " << i;
+        const Mat4& a = moved->getNodeToParentTransform();
+        const Mat4& b = fresh->getNodeToParentTransform();
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-3f) << "matrix " << i;
+    }
+}
+
 TEST_F(NodeTree, RemoveAllChildrenFromInsideAChildsExit) {
     // An exit hook that changes its siblings must not break the parent's walk.
     struct Greedy : Node {
