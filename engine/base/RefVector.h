@@ -123,11 +123,17 @@ public:
                 if (_items[i] && pred(_items[i])) erase(i);
             return;
         }
-        std::vector<T*> gone;
-        auto kept = std::stable_partition(_items.begin(), _items.end(), [&](T* p) { return !p || !pred(p); });
-        gone.assign(kept, _items.end());
-        _items.erase(kept, _items.end());
-        for (T* p : gone) p->release();
+        // The kept close up in place; the removed wait in _erased (empty outside a walk) and are
+        // released in list order once the list is whole.
+        size_t kept = 0;
+        for (T* p : _items) {
+            if (p && pred(p))
+                _erased.push_back(p);
+            else
+                _items[kept++] = p;
+        }
+        _items.resize(kept);
+        releaseErased();
     }
     /// Removes the first occurrence; returns whether it was there.
     bool eraseObject(const T* p) {
@@ -206,6 +212,11 @@ private:
             std::vector<T*> gone;
             gone.swap(_erased);
             for (T* p : gone) p->release();
+            // Nothing erased meanwhile: keep the storage for the next pass.
+            if (_erased.empty()) {
+                gone.clear();
+                _erased.swap(gone);
+            }
         }
     }
 

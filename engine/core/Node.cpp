@@ -123,7 +123,9 @@ void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
         RefPtr<Node> keep(n);
         Node* parent = n->_parent;
         if (!parent) continue;
-        if (std::none_of(parents.begin(), parents.end(),
+        // Siblings usually come together: the last parent seen is checked first.
+        if ((parents.empty() || parents.back().get() != parent) &&
+            std::none_of(parents.begin(), parents.end(),
                          [parent](const RefPtr<Node>& p) { return p.get() == parent; }))
             parents.emplace_back(parent);
         if (n->_running) n->onExit();
@@ -272,9 +274,10 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllCallbacks();
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    Director* director = Director::getInstance();
+    director->getActionManager()->removeAllActionsFromTarget(this);
+    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getEventDispatcher()->removeEventListenersForTarget(this);
     // A node removed for good hears no more notices, even while something still holds it.
     if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
     forEachChildDuring([](Node* c) { c->cleanup(); });
