@@ -115,7 +115,8 @@ public:
         _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(i));
         p->release();
     }
-    /// Removes every element for which `pred` holds, keeping the others' order, in one pass.
+    /// Removes every element for which `pred` holds, keeping the others' order, in one pass
+    /// that asks `pred` once about each element, in order.
     template <class Pred>
     void eraseIf(Pred pred) {
         if (_walks) {
