@@ -47,9 +47,9 @@ void gatherTargets(const sky::RefVector<AirCraft>& enemies, std::vector<Target>&
 
 constexpr size_t kNoTouch = static_cast<size_t>(-1);
 
-// The last of targets[0, end) that a circle at p of `radius` touches, or kNoTouch. Kept apart
-// from the hits (which call out), so the scan holds the bullet in registers.
-size_t nextTouch(const Target* targets, size_t end, sky::Vec2 p, float radius) {
+// The last of targets[0, end) that a circle at p of `radius` touches, or kNoTouch. A call of
+// its own, apart from the hits (which call out), so the scan holds the bullet in registers.
+[[gnu::noinline]] size_t nextTouch(const Target* targets, size_t end, sky::Vec2 p, float radius) {
     while (end-- > 0) {
         const Target& t = targets[end];
         if (touches(p, sky::Vec2{t.x, t.y}, radius + t.r)) return end;
