@@ -132,10 +132,7 @@ void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
         auto of = [parent](const Loss& l) { return l.parent.get() == parent; };
         auto loss = !losses.empty() && of(losses.back()) ? losses.end() - 1
                                                          : std::find_if(losses.begin(), losses.end(), of);
-        if (loss == losses.end()) {
-            loss = losses.insert(losses.end(), Loss{RefPtr<Node>(parent), {}});
-            if (losses.size() == 1) loss->nodes.reserve(nodes.size());  // most often all of them
-        }
+        if (loss == losses.end()) loss = losses.insert(losses.end(), Loss{RefPtr<Node>(parent), {}});
         loss->nodes.push_back(n);
         if (n->_running) n->onExit();
         if (cleanup) n->cleanup();
