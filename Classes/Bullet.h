@@ -12,12 +12,12 @@ public:
     bool init() override;
 
     virtual void reset();
-    virtual int getDamage() const { return _damage; }
-    virtual void setDamage(int damage) { _damage = damage; }
-    virtual int getOwner() const { return _owner; }
-    virtual void setOwner(int owner) { _owner = owner; }
-    virtual bool getNeedDestory() const { return _needDestory; }
-    virtual void setNeedDestory(bool need) { _needDestory = need; }
+    int getDamage() const { return _damage; }
+    void setDamage(int damage) { _damage = damage; }
+    int getOwner() const { return _owner; }
+    void setOwner(int owner) { _owner = owner; }
+    bool getNeedDestory() const { return _needDestory; }
+    void setNeedDestory(bool need) { _needDestory = need; }
 
     void setVector(sky::Vec2 v) { _vector = v; }
     sky::Vec2 getVector() const { return _vector; }

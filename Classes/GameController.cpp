@@ -45,6 +45,18 @@ void gatherTargets(const sky::RefVector<AirCraft>& enemies, std::vector<Target>&
     }
 }
 
+constexpr size_t kNoTouch = static_cast<size_t>(-1);
+
+// The last of targets[0, end) that a circle at p of `radius` touches, or kNoTouch. A call of
+// its own, apart from the hits (which call out), so the scan holds the bullet in registers.
+[[gnu::noinline]] size_t nextTouch(const Target* targets, size_t end, sky::Vec2 p, float radius) {
+    while (end-- > 0) {
+        const Target& t = targets[end];
+        if (touches(p, sky::Vec2{t.x, t.y}, radius + t.r)) return end;
+    }
+    return kNoTouch;
+}
+
 void bulletPass(float dt, Player* player, bool invulnerable) {
     const float hitLine = ControllerManager::getInstance()->m_HitLineY;
     sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
@@ -66,9 +78,8 @@ void bulletPass(float dt, Player* player, bool invulnerable) {
             const float radius = bullet->getRadius();
             // A craft that joined meanwhile is tested too, as the list would have it.
             if (targets.size() != enemies.size()) gatherTargets(enemies, targets);
-            for (size_t i = targets.size(); i-- > 0;) {
-                const Target& t = targets[i];
-                if (!touches(p, sky::Vec2{t.x, t.y}, radius + t.r)) continue;
+            const Target* first = targets.data();
+            for (size_t i = targets.size(); (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
                 AirCraft* enemy = enemies.at(i);
                 if (!enemy) continue;
                 if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));

@@ -31,6 +31,12 @@ template <class T>
 sky::RefVector<T>& processList() {
     return *new sky::RefVector<T>();
 }
+
+// A spawn without a layer: the source's base name, never the build's path, and a line number
+// fixed by the caller, so the error lines read the same whatever this file's layout.
+void spawnError(const char* function, int line) {
+    sky::log(sky::LogPriority::Error, "skyrend", "%s function:%s line:%d", __FILE_NAME__, function, line);
+}
 }  // namespace
 
 sky::Node* BulletController::_bulletLayer = nullptr;
@@ -72,7 +78,7 @@ void BulletController::clear() {
 
 Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 velocity) {
     if (!_bulletLayer) {
-        SKY_ERROR_LINE();
+        spawnError("spawnBullet", 75);
         return nullptr;
     }
     Bullet* bullet = nullptr;
@@ -91,16 +97,23 @@ Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 ve
 }
 
 void BulletController::ClearDieBullet() {
-    // One compaction of the list (when the walk closes) and one of the layer's children.
-    sky::RefVector<Bullet>::Walk walk(bullets);
+    // One compaction of the list (when the walk closes) and one of the layer's children. The
+    // scratch list keeps its storage from pass to pass (taken, so a nested call makes its own).
+    static std::vector<sky::Node*> scratch;
     std::vector<sky::Node*> gone;
-    for (size_t i = 0; i < bullets.size(); ++i) {
-        Bullet* bullet = bullets.at(i);
-        if (!bullet || !bullet->getNeedDestory()) continue;
-        bullets.erase(i);
-        gone.push_back(bullet);
+    gone.swap(scratch);
+    {
+        sky::RefVector<Bullet>::Walk walk(bullets);
+        for (size_t i = 0; i < bullets.size(); ++i) {
+            Bullet* bullet = bullets.at(i);
+            if (!bullet || !bullet->getNeedDestory()) continue;
+            bullets.erase(i);
+            gone.push_back(bullet);
+        }
+        if (!gone.empty()) sky::Node::removeFromParents(gone, true);
     }
-    sky::Node::removeFromParents(gone, true);
+    gone.clear();
+    scratch.swap(gone);
 }
 
 // ---- EnemyController ----
@@ -163,7 +176,7 @@ AirCraft* EnemyController::createOrGet(int kind) {
 
 AirCraft* EnemyController::place(int kind, sky::RefVector<AirCraft>& list, const char* function, int line) {
     if (!_enemyLayer) {
-        sky::log(sky::LogPriority::Error, "skyrend", "%s function:%s line:%d", __FILE__, function, line);
+        spawnError(function, line);
         return nullptr;
     }
     AirCraft* craft = createOrGet(kind);
@@ -174,7 +187,6 @@ AirCraft* EnemyController::place(int kind, sky::RefVector<AirCraft>& list, const
 }
 
 AirCraft* EnemyController::spawnEnemy(int kind) {
-    // Fixed line numbers, so the error lines read the same whatever this file's layout.
     AirCraft* craft = place(kind, enemies, "spawnEnemy", 233);
     if (craft) craft->reset();
     return craft;

@@ -115,7 +115,8 @@ public:
         _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(i));
         p->release();
     }
-    /// Removes every element for which `pred` holds, keeping the others' order, in one pass.
+    /// Removes every element for which `pred` holds, keeping the others' order, in one pass
+    /// that asks `pred` once about each element, in order.
     template <class Pred>
     void eraseIf(Pred pred) {
         if (_walks) {
@@ -123,11 +124,17 @@ public:
                 if (_items[i] && pred(_items[i])) erase(i);
             return;
         }
-        std::vector<T*> gone;
-        auto kept = std::stable_partition(_items.begin(), _items.end(), [&](T* p) { return !p || !pred(p); });
-        gone.assign(kept, _items.end());
-        _items.erase(kept, _items.end());
-        for (T* p : gone) p->release();
+        // The kept close up in place; the removed wait in _erased (empty outside a walk) and are
+        // released in list order once the list is whole.
+        size_t kept = 0;
+        for (T* p : _items) {
+            if (p && pred(p))
+                _erased.push_back(p);
+            else
+                _items[kept++] = p;
+        }
+        _items.resize(kept);
+        releaseErased();
     }
     /// Removes the first occurrence; returns whether it was there.
     bool eraseObject(const T* p) {
@@ -206,6 +213,11 @@ private:
             std::vector<T*> gone;
             gone.swap(_erased);
             for (T* p : gone) p->release();
+            // Nothing erased meanwhile: keep the storage for the next pass.
+            if (_erased.empty()) {
+                gone.clear();
+                _erased.swap(gone);
+            }
         }
     }
 

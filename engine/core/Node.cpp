@@ -139,21 +139,38 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
-    std::vector<RefPtr<Node>> parents;
+    // Each parent with the nodes it loses, in the order given.
+    struct Loss {
+        RefPtr<Node> parent;
+        std::vector<Node*> nodes;
+    };
+    std::vector<Loss> losses;
     for (Node* n : nodes) {
         RefPtr<Node> keep(n);
         Node* parent = n->_parent;
         if (!parent) continue;
-        if (std::none_of(parents.begin(), parents.end(),
-                         [parent](const RefPtr<Node>& p) { return p.get() == parent; }))
-            parents.emplace_back(parent);
+        // Siblings usually come together: the last parent seen is checked first.
+        auto of = [parent](const Loss& l) { return l.parent.get() == parent; };
+        auto loss = !losses.empty() && of(losses.back()) ? losses.end() - 1
+                                                         : std::find_if(losses.begin(), losses.end(), of);
+        if (loss == losses.end()) loss = losses.insert(losses.end(), Loss{RefPtr<Node>(parent), {}});
+        loss->nodes.push_back(n);
         if (n->_running) n->onExit();
         if (cleanup) n->cleanup();
         if (n->_parent == parent) n->_parent = nullptr;  // else onExit moved it elsewhere
     }
-    for (const RefPtr<Node>& p : parents) {
-        Node* parent = p.get();
-        parent->_children.eraseIf([parent](Node* c) { return c->_parent != parent; });
+    for (const Loss& loss : losses) {
+        Node* parent = loss.parent.get();
+        // The lost usually stand in the child list in the order given: meeting them in turn
+        // leaves the kept children unread. Any not met that way are found by a pass over all.
+        size_t met = 0;
+        parent->_children.eraseIf([&](Node* c) {
+            if (met == loss.nodes.size() || c != loss.nodes[met]) return false;
+            ++met;
+            return c->_parent != parent;
+        });
+        if (met != loss.nodes.size())
+            parent->_children.eraseIf([parent](Node* c) { return c->_parent != parent; });
     }
 }
 
@@ -308,9 +325,10 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllCallbacks();
-    Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this);
+    Director* director = Director::getInstance();
+    director->getActionManager()->removeAllActionsFromTarget(this);
+    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getEventDispatcher()->removeEventListenersForTarget(this);
     // A node removed for good hears no more notices, even while something still holds it.
     if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
     forEachChildDuring([](Node* c) { c->cleanup(); });

@@ -16,17 +16,23 @@ Armature* Armature::create(const std::string& name) { return createObject<Armatu
 
 bool Armature::init(const std::string& name) {
     _armatureName = name;
-    _data = ArmatureDataManager::getInstance()->getArmatureData(name);
+    _files = ArmatureDataManager::getInstance()->getArmatureFrames(name);
+    if (_files) _data = _files->data();
     if (!_data) SKY_LOGE("armature not registered: %s (showing the placeholder)", name.c_str());
     _animation = std::make_unique<ArmatureAnimation>(_data);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     Size largest;
     if (_data) {
-        for (const auto& m : _data->movements)
-            for (const auto& f : m.frames) {
-                Size s = frameFor(f.image)->getOriginalSize();
+        largest = _files->largestFile();
+        // Only pictures that are no files are looked up here, as each armature is made.
+        for (size_t m = 0; !_files->allFiles() && m < _data->movements.size(); ++m) {
+            const std::vector<ArmatureFrameData>& frames = _data->movements[m].frames;
+            for (size_t f = 0; f < frames.size(); ++f) {
+                if (_files->file(m, f)) continue;
+                Size s = frameFor(frames[f].image)->getOriginalSize();
                 largest = Size(std::max(largest.width, s.width), std::max(largest.height, s.height));
             }
+        }
     } else {
         largest = SpriteFrame::placeholder()->getOriginalSize();
     }
@@ -50,6 +56,12 @@ SpriteFrame* Armature::frameFor(const std::string& image) {
     return frame;
 }
 
+SpriteFrame* Armature::frameAt(int movement, int frame, const std::string& image) {
+    if (movement >= 0 && frame >= 0)
+        if (SpriteFrame* file = _files->file(size_t(movement), size_t(frame))) return file;
+    return frameFor(image);
+}
+
 void Armature::onEnter() { Node::onEnter(); }
 
 void Armature::update(float dt) { _animation->update(dt); }
@@ -60,7 +72,8 @@ void Armature::draw(Renderer& renderer, const Mat4& worldTransform, uint32_t fla
     if (!_data)
         frame = SpriteFrame::placeholder();
     else if (pose.image)
-        frame = frameFor(*pose.image);
+        frame =
+            frameAt(_animation->getCurrentMovementIndex(), _animation->getCurrentFrameIndex(), *pose.image);
     if (!frame) return;
     const uint8_t alpha = uint8_t(std::clamp(pose.opacity, 0.f, 255.f) * getDisplayedOpacity() / 255);
     if (alpha == 0) return;

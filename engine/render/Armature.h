@@ -9,6 +9,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 #include "engine/render/ArmatureAnimation.h"
+#include "engine/render/ArmatureFrames.h"
 #include "engine/render/SpriteFrame.h"
 
 namespace sky {
@@ -34,9 +35,12 @@ public:
 
 private:
     SpriteFrame* frameFor(const std::string& image);
+    // The picture of frame `frame` of movement `movement`, whose image is `image`.
+    SpriteFrame* frameAt(int movement, int frame, const std::string& image);
 
     std::string _armatureName;
-    std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
+    std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;  // pictures that are no files
+    std::shared_ptr<const ArmatureFrames> _files;
     std::shared_ptr<const ArmatureData> _data;
     std::unique_ptr<ArmatureAnimation> _animation;
 };

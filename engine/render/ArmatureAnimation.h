@@ -39,6 +39,8 @@ public:
     int getMovementCount() const;
     /// Index of the frame shown now in the current movement (-1: none).
     int getCurrentFrameIndex() const { return _frame; }
+    /// Index of the current movement in the export (-1: none).
+    int getCurrentMovementIndex() const { return _movement ? int(_movement - _data->movements.data()) : -1; }
 
     void update(float dt);
     ArmaturePose pose() const;

@@ -42,14 +42,23 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
         return false;
     }
     std::string name = data->name;
-    _armatures[name] = std::make_shared<const ArmatureData>(std::move(*data));
+    _armatures[name] = Entry{std::make_shared<const ArmatureData>(std::move(*data)), nullptr};
     _files.insert(file);
     return true;
 }
 
 std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string& name) const {
     auto it = _armatures.find(name);
-    return it == _armatures.end() ? nullptr : it->second;
+    return it == _armatures.end() ? nullptr : it->second.data;
+}
+
+std::shared_ptr<const ArmatureFrames> ArmatureDataManager::getArmatureFrames(const std::string& name) {
+    auto it = _armatures.find(name);
+    if (it == _armatures.end()) return nullptr;
+    Entry& entry = it->second;
+    if (!entry.frames || !entry.frames->isCurrent())
+        entry.frames = std::make_shared<const ArmatureFrames>(entry.data);
+    return entry.frames;
 }
 
 void ArmatureDataManager::removeAll() {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/render/ArmatureData.h"
+#include "engine/render/ArmatureFrames.h"
 
 namespace sky {
 
@@ -20,10 +21,17 @@ public:
     bool addArmatureFileInfo(const std::string& file);
     /// The armature's data, or null. Shared, so armatures keep it even after removeAll().
     std::shared_ptr<const ArmatureData> getArmatureData(const std::string& name) const;
+    /// The armature's data with its picture files, resolved on the first call (again after
+    /// the resource root moves); null for an unknown name.
+    std::shared_ptr<const ArmatureFrames> getArmatureFrames(const std::string& name);
     void removeAll();
 
 private:
-    std::unordered_map<std::string, std::shared_ptr<const ArmatureData>> _armatures;
+    struct Entry {
+        std::shared_ptr<const ArmatureData> data;
+        std::shared_ptr<const ArmatureFrames> frames;  // made when first asked for
+    };
+    std::unordered_map<std::string, Entry> _armatures;
     std::unordered_set<std::string> _files;
 };
 

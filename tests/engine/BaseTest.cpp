@@ -145,6 +145,42 @@ TEST_F(Base, RemovingManyChildrenAtOnceKeepsTheOthersInOrder) {
     EXPECT_EQ(left, kept);
 }
 
+// However the leaving are listed (out of child order, two parents mixed, one twice, one with no
+// parent), exactly they leave and the others keep their order.
+TEST_F(Base, ChildrenLeaveInOneCallWhateverOrderTheyAreGivenIn) {
+    const struct {
+        const char* name;
+        std::vector<int> order;  // indices into the leaving: 0..2 of the first parent, 3..4 of the second
+    } cases[] = {{"child order", {0, 1, 2, 3, 4}},
+                 {"reversed", {4, 3, 2, 1, 0}},
+                 {"mixed, one twice", {3, 0, 4, 2, 0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* scene = runScene();
+        Node* first = Node::create();
+        Node* second = Node::create();
+        scene->addChild(first);
+        scene->addChild(second);
+        std::vector<Node*> leaving, keptFirst, keptSecond;
+        for (int i = 0; i < 10; ++i) {
+            Node* kid = Node::create();
+            Node* parent = i < 6 ? first : second;
+            parent->addChild(kid);
+            const bool leaves = i < 6 ? i % 2 == 0 : i % 2 == 1;
+            if (leaves)
+                leaving.push_back(kid);
+            else
+                (i < 6 ? keptFirst : keptSecond).push_back(kid);
+        }
+        std::vector<Node*> given{Node::create()};  // no parent: ignored
+        for (int i : c.order) given.push_back(leaving[size_t(i)]);
+        Node::removeFromParents(given, true);
+        for (Node* k : leaving) EXPECT_EQ(k->getParent(), nullptr);
+        EXPECT_EQ(std::vector<Node*>(first->getChildren().begin(), first->getChildren().end()), keptFirst);
+        EXPECT_EQ(std::vector<Node*>(second->getChildren().begin(), second->getChildren().end()), keptSecond);
+    }
+}
+
 TEST_F(Base, CreateObjectDeletesOnFailedInit) {
     size_t before = Ref::getLiveCount();
     EXPECT_EQ(createObject<Picky>(false), nullptr);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "test_battle_fixture.h"
 
 // Pools, lists and culling of the controllers.
@@ -30,6 +32,18 @@ TEST_F(ControllersTest, SpawnBulletMakesOnlyTheTwoShotKinds) {
         EXPECT_EQ(bullet->getPosition(), (sky::Vec2{10.0f, 20.0f}));
         EXPECT_EQ(bullet->getVector(), (sky::Vec2{0.0f, 5.0f}));
     }
+}
+
+TEST_F(ControllersTest, ASpawnErrorNamesTheSourceFileAloneWithItsFixedLine) {
+    BulletController::reset();
+    EnemyController::reset();
+    BulletController::spawnBullet(Kind_PlayerShot, {}, {});
+    EnemyController::spawnEnemy(Kind_Fodder);
+    EnemyController::showCaseEnemy(Kind_Fodder);
+    for (const char* line : {"E/skyrend: GameControllers.cpp function:spawnBullet line:75",
+                             "E/skyrend: GameControllers.cpp function:spawnEnemy line:233",
+                             "E/skyrend: GameControllers.cpp function:showCaseEnemy line:246"})
+        EXPECT_EQ(std::count(logLines().begin(), logLines().end(), line), 1) << line;
 }
 
 TEST_F(ControllersTest, SpawningWithoutALayerLogsAndAddsNothing) {

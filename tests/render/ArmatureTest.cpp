@@ -149,6 +149,42 @@ TEST_F(ArmatureTest, FramesDrawCentredOnTheAnchorWithTheirOffsetAndOpacity) {
     EXPECT_TRUE(sameColour(at(moved, 320 + 24, 480), Color4B(0, 128, 0, 255), 10));
 }
 
+TEST_F(ArmatureTest, PictureFilesResolveOnceAndOtherPicturesAsEachArmatureIsMade) {
+    writeFile("Item/mixed.ExportJson", R"({"format": "skyrend-armature", "movements": [
+        {"name": "m", "frames": [{"image": "Item/fx/a0.png", "duration": 0.1},
+                                 {"image": "late.png", "duration": 0.1}]}]})");
+    ASSERT_TRUE(ArmatureDataManager::getInstance()->addArmatureFileInfo("Item/mixed.ExportJson"));
+    const float checker = float(Texture2D::placeholder()->getPixelsWide());
+    ASSERT_GT(checker, 20.f);
+
+    // "late.png" is no file and no atlas frame yet: the placeholder, reported once.
+    Armature* before = Armature::create("mixed");
+    EXPECT_EQ(before->getContentSize(), Size(checker, checker));
+    EXPECT_EQ(errorsMentioning("late.png"), 1);
+
+    // An atlas frame by that name, added later, is what the next armature shows.
+    Texture2D* strip = TextureCache::getInstance()->addImage("Item/fx/a1.png");
+    SpriteFrameCache::getInstance()->addSpriteFrame(SpriteFrame::createWithTexture(strip, Rect(0, 0, 40, 10)),
+                                                    "late.png");
+    Armature* after = Armature::create("mixed");
+    EXPECT_EQ(after->getContentSize(), Size(40, 20));
+    EXPECT_EQ(before->getContentSize(), Size(checker, checker));
+    after->setPosition(320, 480);
+    after->getAnimation()->play("m");
+    EXPECT_TRUE(sameColour(at(drawFrame(after), 320 + 9, 480 + 9), Color4B(255, 0, 0, 255)));
+
+    // Once the resource root moves, the files are the new root's.
+    const std::string other = (root_ / "other").string();
+    std::filesystem::create_directories(other + "/Item/fx");
+    EXPECT_TRUE(solidImage(60, 50, Color4B(0, 0, 255, 255)).savePng(other + "/Item/fx/a0.png"));
+    FileUtils::getInstance()->setResourceRoot(other);
+    Armature* moved = Armature::create("mixed");
+    EXPECT_EQ(moved->getContentSize(), Size(60, 50));
+    moved->setPosition(320, 480);
+    moved->getAnimation()->play("m");
+    EXPECT_TRUE(sameColour(at(drawFrame(moved), 320 + 25, 480 + 20), Color4B(0, 0, 255, 255)));
+}
+
 TEST_F(ArmatureTest, PlaysOnTheSchedulerOnceInTheScene) {
     Scene* scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
