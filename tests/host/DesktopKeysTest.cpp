@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <string>
 
 #include "BinaryRun.h"
@@ -18,8 +19,9 @@ PID=$!
 W=$(xdotool search --sync --onlyvisible --name '^Skyrend$' | head -1)
 xwininfo -id "$W" > geometry.txt
 xdotool windowfocus --sync "$W"
-sleep 4                      # the plane has flown in
-xdotool keydown Right; sleep 0.5; xdotool keyup Right
+sleep 5                      # the plane has flown in
+# Held a whole second, so a loaded machine's slow frames still see it down for a while.
+xdotool keydown Right; sleep 1; xdotool keyup Right
 sleep 0.3
 xdotool windowfocus 0        # the player looks elsewhere ...
 sleep 0.5
@@ -36,6 +38,14 @@ echo $? > status.txt
 )";
 
 const char* kProfile = R"({"IsExisted":true,"m_FirstGodHelp":true,"m_FirstShopHelp":false,"m_HeDanCount":1})";
+
+// The frame number that starts the line holding what, or -1.
+int frameBefore(const std::string& rec, const std::string& what) {
+    const auto at = rec.find(what);
+    if (at == std::string::npos) return -1;
+    const auto start = rec.rfind('\n', at);
+    return std::stoi(rec.substr(start == std::string::npos ? 0 : start + 1));
+}
 
 int geometry(const std::string& text, const std::string& field) {
     auto at = text.find(field);
@@ -92,8 +102,22 @@ TEST(DesktopKeys, ABattleFlownWithKeysInAWindowThatFitsReplaysHeadlessToTheSameG
         b.RemoveMember(member);
     }
     EXPECT_TRUE(a == b);
-    ASSERT_TRUE(b.HasMember("player") && b["player"].HasMember("x"));
-    EXPECT_GT(b["player"]["x"].GetFloat(), 0.0f) << "flown to the right";
+
+    // A quarter second into the right arrow's hold the plane is right of where it flew in. (Later
+    // it may be anywhere, or shot down: the frames the keys fell on depend on the window's speed.)
+    const int down = frameBefore(rec, " key down right\n"), up = frameBefore(rec, " key up right\n");
+    ASSERT_LT(down, up) << "the arrow was held over frames:\n" << rec;
+    std::filesystem::create_directories(dir.path("held"));
+    dir.write("held/profile.json", kProfile);
+    auto held = skytest::runSkyrend(
+        dir, {"--headless", "--no-render", "--replay", "rec.txt", "--profile-dir", dir.path("held"),
+              "--frames", std::to_string(std::min(up, down + 15) + 1), "--dump-state", "held.json"});
+    ASSERT_EQ(held.status, 0) << held.err;
+    rapidjson::Document at;
+    at.Parse(dir.read("held.json").c_str());
+    ASSERT_TRUE(at.IsObject() && at["game"].HasMember("player") && at["game"]["player"].HasMember("x"))
+        << rec;
+    EXPECT_GT(at["game"]["player"]["x"].GetFloat(), 0.0f) << "flown to the right:\n" << rec;
 }
 
 }  // namespace
