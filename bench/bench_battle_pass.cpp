@@ -17,6 +17,7 @@
 #include "Player.h"
 #include "bench_battle_setup.h"
 #include "bench_ratio.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/Armature.h"
 
 namespace {
@@ -97,6 +98,8 @@ void BM_Pass(benchmark::State& state, bool churn) {
         if (churn) {
             state.PauseTiming();
             sweepKills();
+            // What the pass let go is freed at the frame's end, as the director does.
+            sky::AutoreleasePool::getInstance().clear();
             for (int i = 0; i < leaving; ++i, ++next)
                 BulletController::spawnBullet(Kind_PlayerShot, bulletSpot(next), {});
             while (EnemyController::enemies.size() < kEnemies)
