@@ -57,6 +57,15 @@ void expectSubset(const rapidjson::Value& expected, const rapidjson::Value& actu
 }
 
 // The recording must carry its version and a checkpoint for every second it is played.
+// Two state dumps of the scratch folder hold the same game.
+void expectSameGame(const skytest::ScratchDir& dir, const std::string& first, const std::string& second) {
+    rapidjson::Document a, b;
+    a.Parse(dir.read(first).c_str());
+    b.Parse(dir.read(second).c_str());
+    ASSERT_TRUE(a.IsObject() && b.IsObject()) << first << ", " << second;
+    EXPECT_TRUE(a["game"] == b["game"]) << first << " and " << second << " differ";
+}
+
 void expectCheckpointed(const std::string& recording, int frames, const std::string& name) {
     EXPECT_EQ(recording.rfind("version 2\n", 0), 0u) << name << " is not a recording";
     const std::string lastFrame = std::to_string(frames / 60 * 60 - 1);
@@ -211,11 +220,7 @@ TEST(ReplayedBattle, ARecordingsCheckpointsNameTheFirstSecondThatWentAnotherWay)
 
     auto again = run("rec.txt", {"--dump-state", "again.json"});  // seed and scene from the file
     ASSERT_EQ(again.status, 0) << again.err;
-    rapidjson::Document a, b;
-    a.Parse(dir.read("script.json").c_str());
-    b.Parse(dir.read("again.json").c_str());
-    ASSERT_TRUE(a.IsObject() && b.IsObject());
-    EXPECT_TRUE(a["game"] == b["game"]);
+    expectSameGame(dir, "script.json", "again.json");
 
     // The right arrow held from frame 200 to 230 flies the plane off the finger's path: the
     // checkpoint after frame 239 is the first to differ.
@@ -247,11 +252,7 @@ TEST(ReplayedBattle, ARecordingOfTheBotFliesTheBotAgain) {
     ASSERT_NE(dir.read("bot.txt").find("\nautoplay\n"), std::string::npos) << dir.read("bot.txt");
     auto again = run("bot.txt", {"--profile-dir", dir.path("p2"), "--dump-state", "again.json"});
     ASSERT_EQ(again.status, 0) << again.err;
-    rapidjson::Document a, b;
-    a.Parse(dir.read("bot.json").c_str());
-    b.Parse(dir.read("again.json").c_str());
-    ASSERT_TRUE(a.IsObject() && b.IsObject());
-    EXPECT_TRUE(a["game"] == b["game"]);
+    expectSameGame(dir, "bot.json", "again.json");
 }
 
 }  // namespace
