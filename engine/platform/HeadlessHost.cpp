@@ -16,6 +16,8 @@ namespace sky {
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kIdleFrames = 60;
+constexpr size_t kIdleMinBytes = 1u << 20;
 
 class HeadlessHost final : public Host {
 public:
@@ -56,6 +58,9 @@ public:
         // renderer decodes each picture straight into its texture when it is first drawn, where
         // decoding ahead would hold a second copy of every picture (and of those never drawn).
         TextureCache::getInstance()->setDecodeOnDemand(true);
+        // A long run goes through many scenes: a big picture a second undrawn (the loading
+        // picture, the menu's atlas in a battle) goes back to its file until drawn again.
+        if (_renderer) TextureCache::getInstance()->setReleaseIdle(kIdleFrames, kIdleMinBytes);
         if (!options.realAudio)
             AudioEngine::getInstance()->useRecordingBackend();
         else
@@ -71,6 +76,7 @@ public:
             driver.beforeFrame();
             bool clean = driver.runFrame(kFrameTime);
             driver.afterFrame(_renderer.get());
+            if (_renderer) TextureCache::getInstance()->releaseIdle();
             if (!clean) {
                 driver.addError("an engine assertion failed in frame " + std::to_string(driver.frame() - 1) +
                                 " (see the log above); the run stops");

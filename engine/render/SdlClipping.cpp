@@ -116,15 +116,24 @@ SDL_Rect SdlRenderer::Impl::stencilBounds(const std::vector<Prim>& stencil) cons
     return intersect(box, viewportClip, out) ? out : SDL_Rect{0, 0, 0, 0};
 }
 
-bool SdlRenderer::Impl::ensureMaskTargets(int w, int h) {
-    if (mask.body && mask.w == w && mask.h == h) return true;
-    releaseMaskTargets();
+// One target serves the content and then the stencil (each clears and reads back only its box);
+// the result needs only the box. Both go once a frame draws no mask.
+bool SdlRenderer::Impl::ensureMaskTargets(int w, int h, const SDL_Rect& box) {
+    if (mask.target && (mask.w != w || mask.h != h)) releaseMaskTargets();
+    if (mask.result && (mask.resultW < box.w || mask.resultH < box.h)) {
+        SDL_DestroyTexture(mask.result);
+        mask.result = nullptr;
+    }
+    if (mask.target && mask.result) return true;
     stateTex = nullptr;  // the new targets may take freed textures' addresses
-    mask.body = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    mask.shape = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-    mask.result = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!mask.target)
+        mask.target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     mask.w = w, mask.h = h;
-    if (mask.body && mask.shape && mask.result) {
+    if (!mask.result) {
+        mask.result = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+        mask.resultW = box.w, mask.resultH = box.h;
+    }
+    if (mask.target && mask.result) {
         SDL_SetTextureBlendMode(mask.result, SDL_BLENDMODE_BLEND);
         return true;
     }
@@ -133,7 +142,7 @@ bool SdlRenderer::Impl::ensureMaskTargets(int w, int h) {
 }
 
 void SdlRenderer::Impl::releaseMaskTargets() {
-    for (SDL_Texture* t : {mask.body, mask.shape, mask.result})
+    for (SDL_Texture* t : {mask.target, mask.result})
         if (t) SDL_DestroyTexture(t);
     mask = MaskTargets{};
 }
@@ -176,15 +185,16 @@ void SdlRenderer::Impl::resolveWithMask(ClipFrame& f, SdlRenderer& self) {
     if (box.w <= 0 || box.h <= 0) return;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r, &ow, &oh);
-    if (!ensureMaskTargets(ow, oh)) {
+    maskUsed = true;
+    if (!ensureMaskTargets(ow, oh, box)) {
         if (!warnedNoTargets)
             log(LogPriority::Error, "skyrend", "clipping needs render targets: %s", SDL_GetError());
         warnedNoTargets = true;
         return;
     }
     Image body, shape;
-    drawIntoTarget(mask.body, f.body, box, body, self);
-    drawIntoTarget(mask.shape, f.stencil, box, shape, self);
+    drawIntoTarget(mask.target, f.body, box, body, self);
+    drawIntoTarget(mask.target, f.stencil, box, shape, self);
     const int threshold = int(f.threshold * 255);
     uint8_t* b = body.data();
     const uint8_t* m = shape.data();
@@ -198,9 +208,10 @@ void SdlRenderer::Impl::resolveWithMask(ClipFrame& f, SdlRenderer& self) {
         if (b[3] < 255)
             for (int c = 0; c < 3; ++c) b[c] = uint8_t(std::min(255, b[c] * 255 / b[3]));
     }
-    SDL_UpdateTexture(mask.result, &box, body.data(), box.w * 4);
+    const SDL_Rect area{0, 0, box.w, box.h};
+    SDL_UpdateTexture(mask.result, &area, body.data(), box.w * 4);
     setClip(std::nullopt, self);
-    SDL_RenderCopy(r, mask.result, &box, &box);
+    SDL_RenderCopy(r, mask.result, &area, &box);
     self.countDrawCall();
 }
 

@@ -106,6 +106,9 @@ void SdlRenderer::endFrame() {
     SDL_RenderSetClipRect(m.r, nullptr);
     m.clipKnown = false;
     SDL_RenderFlush(m.r);
+    // A scene that clips with a shape does so every frame; the next one seldom does.
+    if (!m.maskUsed) m.releaseMaskTargets();
+    m.maskUsed = false;
 }
 
 void SdlRenderer::present() { SDL_RenderPresent(_impl->r); }

@@ -128,18 +128,19 @@ struct SdlRenderer::Impl {
     void resolve(ClipFrame& f, SdlRenderer& self);
     void emitOutside(std::vector<Prim>& body, const SDL_Rect& hole, SdlRenderer& self);
     SDL_Rect stencilBounds(const std::vector<Prim>& stencil) const;
-    bool ensureMaskTargets(int w, int h);
+    bool ensureMaskTargets(int w, int h, const SDL_Rect& box);
     void releaseMaskTargets();
     void drawIntoTarget(SDL_Texture* target, const std::vector<Prim>& prims, const SDL_Rect& box, Image& out,
                         SdlRenderer& self);
     void resolveWithMask(ClipFrame& f, SdlRenderer& self);
 
     struct MaskTargets {
-        SDL_Texture* body = nullptr;
-        SDL_Texture* shape = nullptr;
-        SDL_Texture* result = nullptr;
+        SDL_Texture* target = nullptr;  // output-sized: content, then stencil
+        SDL_Texture* result = nullptr;  // at least the box
         int w = 0, h = 0;
+        int resultW = 0, resultH = 0;
     } mask;
+    bool maskUsed = false;  // this frame drew a mask
     bool warnedNoTargets = false;
 };
 

@@ -114,6 +114,7 @@ bool Texture2D::uploadInPlace(Renderer& renderer) {
 }
 
 GpuTexture* Texture2D::gpuFor(Renderer& renderer) {
+    _drawnSinceIdleCheck = true;
     if (_gpuOwner != renderer.id() && uploadInPlace(renderer)) return _gpu.get();
     if (_gpuOwner != renderer.id()) {
         if (isDecoding() && !renderer.waitsForPictures()) {
@@ -131,6 +132,23 @@ GpuTexture* Texture2D::gpuFor(Renderer& renderer) {
         }
     }
     return _gpu.get();
+}
+
+bool Texture2D::releaseIfIdle(int idleFrames, size_t minBytes) {
+    if (!_gpu) return false;
+    if (_drawnSinceIdleCheck) {
+        _drawnSinceIdleCheck = false;
+        _idleFrames = 0;
+        return false;
+    }
+    if (++_idleFrames < idleFrames) return false;
+    // Only a copy the file can give back: pixels held here, or the checker, stay as they are.
+    if (!_pixelsDropped || _sourceFile.empty() || _placeholder) return false;
+    if (size_t(_width) * size_t(_height) * 4 < minBytes) return false;
+    _gpu.reset();
+    _gpuOwner = 0;
+    _idleFrames = 0;
+    return true;
 }
 
 }  // namespace sky

@@ -58,6 +58,10 @@ public:
     /// The backend texture for `renderer`, uploading on first use; null if the backend refused,
     /// or if the pixels are still decoding and `renderer` does not wait for pictures.
     GpuTexture* gpuFor(Renderer& renderer);
+    /// Called once a frame, after drawing: a picture from a file of at least `minBytes` that no
+    /// renderer drew for `idleFrames` such calls lets go of the renderer's copy, as if never
+    /// drawn (its next draw decodes the file again). True when it let go.
+    bool releaseIfIdle(int idleFrames, size_t minBytes);
 
 private:
     Texture2D() = default;
@@ -75,6 +79,8 @@ private:
     mutable bool _pixelsDropped = false;  // uploaded, and the pixels let go (_sourceFile has them)
     std::unique_ptr<GpuTexture> _gpu;
     uint64_t _gpuOwner = 0;
+    bool _drawnSinceIdleCheck = false;
+    int _idleFrames = 0;
 };
 
 }  // namespace sky

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/WorkerPool.h"
@@ -143,6 +147,18 @@ void TextureCache::finishDecoding() {
     for (auto& t : _decoding) t->awaitDecoded();
     _decoding.clear();
     if (_held.empty()) _workers.reset();
+}
+
+size_t TextureCache::releaseIdle() {
+    if (_idleFrames <= 0) return 0;
+    size_t released = 0;
+    for (auto& [key, texture] : _textures)
+        if (texture->releaseIfIdle(_idleFrames, _idleMinBytes)) ++released;
+#if defined(__GLIBC__)
+    // A big picture's pages go back at once, but what its decode left in the heap stays untrimmed.
+    if (released) malloc_trim(0);
+#endif
+    return released;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& path) const {

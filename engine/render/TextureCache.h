@@ -57,6 +57,15 @@ public:
     /// On: pictures are decoded only when their pixels are asked for, never ahead (a run that
     /// draws nothing needs only their sizes).
     void setDecodeOnDemand(bool on) { _onDemand = on; }
+    /// Positive: a cached picture of at least `minBytes` that goes `frames` frames undrawn lets
+    /// go of its renderer copy (it stays cached, and its next draw decodes it again). A run
+    /// keeps only the pictures of the scenes it shows, not those of every scene it has shown.
+    void setReleaseIdle(int frames, size_t minBytes) {
+        _idleFrames = frames;
+        _idleMinBytes = minBytes;
+    }
+    /// Once a frame, after drawing, when setReleaseIdle is on. Returns how many let go.
+    size_t releaseIdle();
 
 private:
     std::string keyFor(const std::string& path) const;
@@ -75,6 +84,8 @@ private:
     bool _background = true;
     bool _holding = false;
     bool _onDemand = false;
+    int _idleFrames = 0;
+    size_t _idleMinBytes = 0;
 };
 
 }  // namespace sky

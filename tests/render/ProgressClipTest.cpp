@@ -107,6 +107,33 @@ TEST_F(RenderTest, ClippingWithANonRectangularStencilUsesItsShape) {
     EXPECT_TRUE(sameColour(at(img, 20, 20), Color4B(0, 0, 255, 255)));
 }
 
+// Shaped clips of different sizes, frame after frame and with frames of none between (which let
+// the clipping's textures go), draw what each draws on a fresh renderer.
+TEST_F(RenderTest, ShapedClipsDrawTheSameWhateverCameBefore) {
+    auto scene = [](float radius) {
+        DrawNode* disc = DrawNode::create();
+        disc->drawSolidCircle(Vec2(300, 500), radius, 0, 48, Color4F(1, 1, 1, 1));
+        ClippingNode* clip = ClippingNode::create(disc);
+        clip->addChild(LayerColor::create(Color4B(40, 90, 200, 160)));
+        return clip;
+    };
+    const float radii[] = {60, 200, 60, 0, 130, 0, 0, 200};
+    std::vector<std::vector<uint8_t>> fresh;
+    auto bytes = [](const Image& img) {
+        return std::vector<uint8_t>(img.data(), img.data() + img.width() * img.height() * 4);
+    };
+    for (float r : radii) {
+        renderer_.reset();
+        fresh.push_back(bytes(drawFrame(r > 0 ? static_cast<Node*>(scene(r)) : Node::create())));
+    }
+    renderer_.reset();
+    for (size_t i = 0; i < std::size(radii); ++i) {
+        SCOPED_TRACE(i);
+        Node* node = radii[i] > 0 ? static_cast<Node*>(scene(radii[i])) : Node::create();
+        EXPECT_TRUE(bytes(drawFrame(node)) == fresh[i]);
+    }
+}
+
 TEST_F(RenderTest, StencilPixelsAtOrBelowTheAlphaThresholdDoNotCount) {
     const struct {
         float stencilAlpha, threshold;

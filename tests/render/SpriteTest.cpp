@@ -105,6 +105,41 @@ TEST_F(RenderTest, DrawnPicturesLetTheirPixelsGoAndGetThemBackWhenAsked) {
     EXPECT_TRUE(sameColour(Color4B(px[0], px[1], px[2], 255), kRed));
 }
 
+// A big picture left undrawn lets go of the renderer's copy but stays cached; drawn again, it
+// decodes from its file to the same pixels. Small ones, and ones still drawn, keep theirs.
+TEST_F(RenderTest, PicturesLeftUndrawnGoBackToTheirFilesAndComeBackTheSame) {
+    Image stripes = solidImage(64, 32, kRed);
+    for (int y = 0; y < 32; y += 2)
+        for (int x = 0; x < 64; ++x) stripes.pixel(x, y)[1] = uint8_t(x * 4), stripes.pixel(x, y)[3] = 128;
+    writePng("ui/big.png", stripes);
+    writeSolidPng("ui/small.png", 4, 4, kGreen);
+    TextureCache* cache = TextureCache::getInstance();
+    cache->setDecodeOnDemand(true);
+    cache->setReleaseIdle(3, 64u * 32u * 4u);
+    Sprite* big = Sprite::create("ui/big.png");
+    Sprite* small = Sprite::create("ui/small.png");
+    Sprite* kept = Sprite::create("ui/small.png");
+    big->setPosition(320, 480);
+    small->setPosition(100, 100);
+    Node* both = Node::create();
+    both->addChild(big);
+    both->addChild(small);
+    const Image first = drawFrame(both);
+    size_t released = cache->releaseIdle();  // as a host does after each frame
+    for (int frame = 0; frame < 3; ++frame) {
+        drawFrame(kept);
+        released += cache->releaseIdle();
+    }
+    EXPECT_EQ(released, 1u) << "the big picture only, once";
+    EXPECT_TRUE(cache->contains("ui/big.png"));
+    EXPECT_EQ(cache->releaseIdle(), 0u);
+    const Image again = drawFrame(both);
+    EXPECT_EQ(std::vector<uint8_t>(first.data(), first.data() + first.width() * first.height() * 4),
+              std::vector<uint8_t>(again.data(), again.data() + again.width() * again.height() * 4));
+    cache->setReleaseIdle(0, 0);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(cache->releaseIdle(), 0u) << "off";
+}
+
 // A run that draws nothing reads only the pictures' headers; the pixels come when asked for.
 TEST_F(RenderTest, OnDemandDecodingGivesSizesAtOnceAndPixelsWhenAsked) {
     writeSolidPng("ui/red.png", 8, 4, kRed);
