@@ -10,7 +10,7 @@ namespace sky {
 
 ArmatureFrames::ArmatureFrames(std::shared_ptr<const ArmatureData> data) : _data(std::move(data)) {
     FileUtils* files = FileUtils::getInstance();
-    _root = files->getResourceRoot();
+    _rootGeneration = files->getRootGeneration();
     if (!_data) return;
     // Movements share pictures: one frame per file.
     std::unordered_map<std::string, SpriteFrame*> byImage;
@@ -43,6 +43,8 @@ SpriteFrame* ArmatureFrames::file(size_t movement, size_t frame) const {
     return _files[movement][frame].get();
 }
 
-bool ArmatureFrames::isCurrent() const { return FileUtils::getInstance()->getResourceRoot() == _root; }
+bool ArmatureFrames::isCurrent() const {
+    return FileUtils::getInstance()->getRootGeneration() == _rootGeneration;
+}
 
 }  // namespace sky

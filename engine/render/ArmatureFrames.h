@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -27,12 +26,12 @@ public:
     bool allFiles() const { return _allFiles; }
     /// The largest size among the file pictures.
     const Size& largestFile() const { return _largest; }
-    /// False once the resource root has moved (the files may be others now).
+    /// False once the resource root has been set again (the files may be others now).
     bool isCurrent() const;
 
 private:
     std::shared_ptr<const ArmatureData> _data;
-    std::string _root;
+    unsigned _rootGeneration = 0;                          // FileUtils' root when the files were resolved
     std::vector<std::vector<RefPtr<SpriteFrame>>> _files;  // by movement, then frame
     Size _largest;
     bool _allFiles = true;
