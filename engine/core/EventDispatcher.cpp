@@ -30,6 +30,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->retain();
     listener->_node = node;
     listener->_registered = true;
+    node->noteRegistered(Node::kHasListeners);
     _byNode[node].push_back(listener);
 }
 

@@ -80,11 +80,12 @@ Node::~Node() {
     _destroying = true;
     // Nothing may call back into a node that no longer exists.
     if (Director* d = Director::peekInstance()) {
-        d->getScheduler()->unscheduleAllForTarget(this);
+        if (mayBeRegistered(kHasTimers)) d->getScheduler()->unscheduleAllForTarget(this);
         d->getActionManager()->removeAllActionsFromTarget(this);
-        d->getEventDispatcher()->removeEventListenersForTarget(this);
+        if (mayBeRegistered(kHasListeners)) d->getEventDispatcher()->removeEventListenersForTarget(this);
     }
-    if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
+    if (mayBeRegistered(kHasObservers))
+        if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
     for (Node* child : _children) child->_parent = nullptr;
 }
 
@@ -114,6 +115,7 @@ void Node::insertChild(Node* child, int z) {
     child->_localZOrder = z;
     child->_orderOfArrival = g_nextArrival++;
     _reorderDirty = true;
+    _mayHaveChildren = true;
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -237,6 +239,12 @@ void Node::setPosition(const Vec2& p) {
     _position = p;
     // A move only shifts a clean transform: no need to redo its rotation (and sines) every frame.
     if (_transformDirty) return;
+    if (_flatLocal && !_ignoreAnchorForPosition) {
+        _affine[4] = p.x - _anchorShift[0];
+        _affine[5] = p.y - _anchorShift[1];
+        _matrixMoved = true;
+        return;
+    }
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = _ignoreAnchorForPosition ? _position + anchor : _position;
     if (_flatLocal) {
@@ -327,20 +335,21 @@ void Node::onExit() {
 void Node::cleanup() {
     Director* director = Director::getInstance();
     director->getActionManager()->removeAllActionsFromTarget(this);
-    director->getScheduler()->unscheduleAllForTarget(this);
-    director->getEventDispatcher()->removeEventListenersForTarget(this);
+    if (mayBeRegistered(kHasTimers)) director->getScheduler()->unscheduleAllForTarget(this);
+    if (mayBeRegistered(kHasListeners)) director->getEventDispatcher()->removeEventListenersForTarget(this);
     // A node removed for good hears no more notices, even while something still holds it.
-    if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
+    if (mayBeRegistered(kHasObservers))
+        if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
     forEachChildDuring([](Node* c) { c->cleanup(); });
 }
 
 void Node::pause() {
-    scheduler()->pauseTarget(this);
+    if (mayBeRegistered(kHasTimers)) scheduler()->pauseTarget(this);
     actions()->pauseTarget(this);
 }
 
 void Node::resume() {
-    scheduler()->resumeTarget(this);
+    if (mayBeRegistered(kHasTimers)) scheduler()->resumeTarget(this);
     actions()->resumeTarget(this);
 }
 
@@ -362,8 +371,10 @@ const Mat4& Node::computeTransform() const {
         m.m[1] = s * _scaleX;
         m.m[4] = -s * _scaleY;
         m.m[5] = c * _scaleY;
-        m.m[12] = pos.x - (m.m[0] * anchor.x + m.m[4] * anchor.y);
-        m.m[13] = pos.y - (m.m[1] * anchor.x + m.m[5] * anchor.y);
+        _anchorShift[0] = m.m[0] * anchor.x + m.m[4] * anchor.y;
+        _anchorShift[1] = m.m[1] * anchor.x + m.m[5] * anchor.y;
+        m.m[12] = pos.x - _anchorShift[0];
+        m.m[13] = pos.y - _anchorShift[1];
         const float live[6] = {m.m[0], m.m[1], m.m[4], m.m[5], m.m[12], m.m[13]};
         std::copy(std::begin(live), std::end(live), _affine);
     } else {
@@ -450,12 +461,14 @@ void Node::visit(Renderer& renderer, const Mat4& parentTransform, uint32_t paren
         world = parentTransform * getNodeToParentTransform();
         if (!world.isPlanar()) flags |= kDrawFlagProjected;
     }
-    if (_reorderDirty) sortAllChildren();
-    const size_t count = _children.size();
-    if (count == 0) {  // most nodes: nothing to walk
+    // Most nodes have nothing to walk, known from line 0 alone.
+    const size_t count = _mayHaveChildren ? _children.size() : 0;
+    if (count == 0) {
+        _mayHaveChildren = false;
         draw(renderer, world, flags);
         return;
     }
+    if (_reorderDirty) sortAllChildren();
     AffineWorldScope scope(affine ? &world : nullptr);
     // Children live apart on the heap: ask for the next ones while this one is visited.
     for (size_t k = 0; k < kPrefetchAhead && k < count; ++k) prefetchVisit(_children[k]);

@@ -232,6 +232,13 @@ public:
         __builtin_prefetch(p + 64);
     }
 
+    /// What the registries may hold for a node. Each registry sets its bit when something is
+    /// registered for the node and nothing clears it, so clean-up, pausing and destruction skip
+    /// the lookups in the registries a node never used.
+    enum Registered : uint8_t { kHasTimers = 1u << 0, kHasListeners = 1u << 1, kHasObservers = 1u << 2 };
+    void noteRegistered(Registered what) { _registered |= what; }
+    bool mayBeRegistered(Registered what) const { return (_registered & what) != 0; }
+
     // --- inspection ---
     virtual const char* getTypeName() const { return "Node"; }
     /// Adds this node's fields (type, tag, z, position, scale, rotation, visible, opacity) to obj.
@@ -249,35 +256,44 @@ private:
     void forEachChildDuring(Visit visit);
     void detachChild(Node* child, bool cleanup);
 
-    // Line 0 holds all a visit reads of a flat node, line 1 the rest of what a move writes;
-    // the full matrix and everything else come after.
+    // Line 0 holds all a visit of a flat leaf reads and all a move of a flat node writes; line 1
+    // the children, line 2 the full matrix, line 3 the rest.
     bool _visible = true;
     bool _reorderDirty = false;
     mutable bool _transformDirty = true;
     mutable bool _flatLocal = true;  // _transform maps x and y alone (no 3-D rotation)
     // For a flat node, the matrix's six live entries (a, b, c, d, tx, ty): what a visit reads.
     mutable float _affine[6] = {1.f, 0.f, 0.f, 1.f, 0.f, 0.f};
+    Vec2 _position;
+    // With a clean flat transform, tx and ty are the position less this (the anchor through the
+    // linear part), so a move need not read the anchor and size.
+    mutable float _anchorShift[2] = {0.f, 0.f};
     int _localZOrder = 0;
     bool _ignoreAnchorForPosition = false;
     mutable bool _matrixMoved = false;  // a move updated _affine but not yet _transform
+    bool _mayHaveChildren = false;      // set by every add; cleared by a visit that finds none
+    uint8_t _registered = 0;            // Registered bits: what removal must look up
+
+    RefVector<Node> _children;
+    Vec2 _anchorPoint;
+
+    mutable Mat4 _transform;
+
+    Size _contentSize;
+    bool _running = false;
     bool _cascadeOpacity = false;
     bool _cascadeColor = false;
-    RefVector<Node> _children;
-    Vec2 _position;
-    Vec2 _anchorPoint;
-    Size _contentSize;
-    mutable Mat4 _transform;
-    bool _running = false;
+    uint8_t _opacity = 255;
     float _scaleX = 1.f, _scaleY = 1.f;
     Vec3 _rotation;
     int _tag = -1;
-
+    Color3B _color;
+    bool _destroying = false;
     Node* _parent = nullptr;
     std::unique_ptr<std::string> _name;  // most nodes have none
     uint64_t _orderOfArrival = 0;
-    uint8_t _opacity = 255;
-    Color3B _color;
-    bool _destroying = false;
 };
+
+static_assert(sizeof(Node) == 256, "a node is four cache lines");
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Node.h"
 
 namespace sky {
 
@@ -49,6 +50,7 @@ void NotificationCenter::addObserver(Ref* target, Callback callback, const std::
     o->name = name;
     o->callback = std::move(callback);
     _observers.push_back(std::move(o));
+    if (auto* node = dynamic_cast<Node*>(target)) node->noteRegistered(Node::kHasObservers);
 }
 
 void NotificationCenter::removeObserver(Ref* target, const std::string& name) {

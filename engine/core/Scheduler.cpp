@@ -10,6 +10,13 @@
 
 namespace sky {
 
+namespace {
+// A node with nothing scheduled skips the look-ups here when it is paused, resumed or removed.
+void noteTimers(Ref* target) {
+    if (auto* node = dynamic_cast<Node*>(target)) node->noteRegistered(Node::kHasTimers);
+}
+}  // namespace
+
 struct Scheduler::Timer {
     Ref* target = nullptr;
     std::string key;
@@ -89,6 +96,7 @@ void Scheduler::schedule(SchedulerFunc callback, Ref* target, float interval, un
     t->fresh = _inUpdate;
     _timers.push_back(std::move(t));
     ++_timerCount[target];
+    noteTimers(target);
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
@@ -117,6 +125,7 @@ void Scheduler::scheduleUpdate(Ref* target, SchedulerFunc callback, int priority
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
                                 [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     _updates.insert(pos, std::move(u));
+    noteTimers(target);
 }
 
 void Scheduler::unscheduleUpdate(Ref* target) {
