@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "GameEntity.h"
 #include "engine/base/Create.h"
 #include "engine/base/Vec2.h"
@@ -17,12 +19,20 @@ public:
     int getOwner() const { return _owner; }
     void setOwner(int owner) { _owner = owner; }
     bool getNeedDestory() const { return _needDestory; }
-    void setNeedDestory(bool need) { _needDestory = need; }
+    void setNeedDestory(bool need) {
+        if (need && !_needDestory) ++s_flagsRaised;
+        _needDestory = need;
+    }
+    /// How many times a bullet's removal flag went up, ever: a pass that saw every flag raised
+    /// while it ran knows the flagged bullets without reading the list again.
+    static uint64_t flagsRaised() { return s_flagsRaised; }
 
     void setVector(sky::Vec2 v) { _vector = v; }
     sky::Vec2 getVector() const { return _vector; }
 
 protected:
+    static inline uint64_t s_flagsRaised = 0;
+
     /// An empty sprite as the model, given `file`; false when no sprite can be made.
     bool makeModel(const char* file);
 

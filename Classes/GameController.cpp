@@ -57,7 +57,11 @@ constexpr size_t kNoTouch = static_cast<size_t>(-1);
     return kNoTouch;
 }
 
-void bulletPass(float dt, Player* player, bool invulnerable) {
+// Records every bullet that is flagged when the pass ends, in list order, beside the count of
+// flags raised by then (see BulletController::ClearDieBullet).
+void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletController::Flagged>& flagged,
+                uint64_t& raised) {
+    flagged.clear();
     const float hitLine = ControllerManager::getInstance()->m_HitLineY;
     sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
     sky::RefVector<Bullet>& bullets = BulletController::bullets;
@@ -65,12 +69,21 @@ void bulletPass(float dt, Player* player, bool invulnerable) {
     sky::RefVector<AirCraft>::Walk walk(enemies);
     static std::vector<Target> targets;
     gatherTargets(enemies, targets);
+    // Flags raised by anything but this pass while it runs (a hurt craft's side effects) show
+    // as a count that does not add up, and the clearing then reads the whole list.
+    raised = Bullet::flagsRaised();
     for (size_t b = 0; b < bullets.size(); ++b) {
         Bullet* bullet = bullets.at(b);
-        if (!bullet || bullet->getNeedDestory()) continue;
+        if (!bullet) continue;
+        if (bullet->getNeedDestory()) {
+            flagged.push_back({b, bullet});
+            continue;
+        }
         const sky::Vec2 p = bullet->getPosition();
         if (!BulletBoundRect.containsPoint(p)) {
             bullet->setNeedDestory(true);
+            ++raised;
+            flagged.push_back({b, bullet});
             continue;
         }
         const sky::Vec2 step = bullet->getVector() * dt;
@@ -83,12 +96,16 @@ void bulletPass(float dt, Player* player, bool invulnerable) {
                 AirCraft* enemy = enemies.at(i);
                 if (!enemy) continue;
                 if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));
+                if (!bullet->getNeedDestory()) ++raised;
                 bullet->setNeedDestory(true);
             }
+            if (bullet->getNeedDestory()) flagged.push_back({b, bullet});
             bullet->setPosition(p + step);
         } else if (touches(p, player->getPosition(), bullet->getRadius() + player->getRadius())) {
             if (!invulnerable) player->hurt(static_cast<float>(bullet->getDamage()));
+            if (!bullet->getNeedDestory()) ++raised;
             bullet->setNeedDestory(true);
+            flagged.push_back({b, bullet});
         } else {
             bullet->setPosition(p + step);
         }
@@ -249,8 +266,15 @@ void GameController::update(float dt, Player* player) {
     sky::RefVector<Bullet>::Walk bulletWalk(BulletController::bullets);
 
     ControllerManager::getInstance()->update(dt, player);
-    bulletPass(dt, player, invulnerable);
-    BulletController::ClearDieBullet();
+    // The record keeps its storage from frame to frame (taken, so a nested frame makes its own).
+    static std::vector<BulletController::Flagged> record;
+    std::vector<BulletController::Flagged> flagged;
+    flagged.swap(record);
+    uint64_t raised = 0;
+    bulletPass(dt, player, invulnerable, flagged, raised);
+    BulletController::ClearDieBullet(flagged, raised);
+    flagged.clear();
+    record.swap(flagged);
     enemyPass(dt, player, invulnerable);
     Collected collected;
     pickupPass(dt, player, collected);

@@ -96,6 +96,26 @@ Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 ve
     return bullet;
 }
 
+void BulletController::ClearDieBullet(const std::vector<Flagged>& flagged, uint64_t raised) {
+    if (Bullet::flagsRaised() != raised) return ClearDieBullet();
+    for (const Flagged& f : flagged)
+        if (bullets.at(f.index) != f.bullet) return ClearDieBullet();
+    static std::vector<sky::Node*> scratch;
+    std::vector<sky::Node*> gone;
+    gone.swap(scratch);
+    {
+        sky::RefVector<Bullet>::Walk walk(bullets);
+        for (const Flagged& f : flagged) {
+            if (!f.bullet->getNeedDestory()) continue;  // lowered again meanwhile
+            bullets.erase(f.index);
+            gone.push_back(f.bullet);
+        }
+        if (!gone.empty()) sky::Node::removeFromParents(gone, true);
+    }
+    gone.clear();
+    scratch.swap(gone);
+}
+
 void BulletController::ClearDieBullet() {
     // One compaction of the list (when the walk closes) and one of the layer's children. The
     // scratch list keeps its storage from pass to pass (taken, so a nested call makes its own).

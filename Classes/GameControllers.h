@@ -30,6 +30,14 @@ public:
     static Bullet* spawnBullet(int kind, sky::Vec2 position, sky::Vec2 velocity);
     /// Destroys every bullet flagged by setNeedDestory(true).
     static void ClearDieBullet();
+    /// The same, told where the flagged bullets stand: `flagged` gives (position, bullet) in list
+    /// order for every bullet flagged when Bullet::flagsRaised() was `raised`. A flag raised
+    /// since (or a list that moved) makes it read the whole list, as ClearDieBullet() does.
+    struct Flagged {
+        size_t index;
+        Bullet* bullet;
+    };
+    static void ClearDieBullet(const std::vector<Flagged>& flagged, uint64_t raised);
 
     static sky::Node* _bulletLayer;
     static sky::RefVector<Bullet>& bullets;

@@ -141,27 +141,40 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
-    // Each parent with the nodes it loses, in the order given.
+    // Each parent with the nodes it loses, in the order given. The lists keep their storage
+    // from call to call (taken, so a call from a hook below makes its own).
     struct Loss {
         RefPtr<Node> parent;
         std::vector<Node*> nodes;
     };
+    static std::vector<Loss> spare;
     std::vector<Loss> losses;
+    losses.swap(spare);
+    size_t used = 0;
     for (Node* n : nodes) {
         RefPtr<Node> keep(n);
         Node* parent = n->_parent;
         if (!parent) continue;
         // Siblings usually come together: the last parent seen is checked first.
-        auto of = [parent](const Loss& l) { return l.parent.get() == parent; };
-        auto loss = !losses.empty() && of(losses.back()) ? losses.end() - 1
-                                                         : std::find_if(losses.begin(), losses.end(), of);
-        if (loss == losses.end()) loss = losses.insert(losses.end(), Loss{RefPtr<Node>(parent), {}});
-        loss->nodes.push_back(n);
+        size_t at = used;
+        if (used > 0 && losses[used - 1].parent.get() == parent) {
+            at = used - 1;
+        } else {
+            for (size_t k = 0; k < used; ++k)
+                if (losses[k].parent.get() == parent) at = k;
+        }
+        if (at == used) {
+            if (used == losses.size()) losses.emplace_back();
+            losses[used].parent.reset(parent);
+            ++used;
+        }
+        losses[at].nodes.push_back(n);
         if (n->_running) n->onExit();
         if (cleanup) n->cleanup();
         if (n->_parent == parent) n->_parent = nullptr;  // else onExit moved it elsewhere
     }
-    for (const Loss& loss : losses) {
+    for (size_t k = 0; k < used; ++k) {
+        const Loss& loss = losses[k];
         Node* parent = loss.parent.get();
         // The lost usually stand in the child list in the order given: meeting them in turn
         // leaves the kept children unread. Any not met that way are found by a pass over all.
@@ -174,6 +187,11 @@ void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
         if (met != loss.nodes.size())
             parent->_children.eraseIf([parent](Node* c) { return c->_parent != parent; });
     }
+    for (size_t k = 0; k < used; ++k) {
+        losses[k].nodes.clear();
+        losses[k].parent.reset();
+    }
+    if (losses.capacity() > spare.capacity()) spare.swap(losses);
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
