@@ -11,20 +11,99 @@
 #include "BaseDef.h"
 #include "VexData.h"
 
-bool Bullet::makeModel(const char* file) {
+namespace {
+
+// Freed bullet blocks, kept for the next bullets (the most bullets ever alive at once, at most
+// kKeptBlocks of them). A sanitized build leaves every block to the allocator, which then sees
+// each use after free.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepBlocks = false;
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+constexpr std::size_t kBlock = sizeof(PlayerBullet);
+constexpr std::size_t kKeptBlocks = 16384;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_freeBlocks = nullptr;
+std::size_t g_freeCount = 0;
+
+bool pooled(std::size_t size, std::align_val_t align) {
+    return kKeepBlocks && size <= kBlock && align == std::align_val_t{alignof(PlayerBullet)};
+}
+
+// Names of the pictures, made once: a bullet is made every few frames.
+const std::string& enemyShotFile(int variant) {
+    static const std::string files[] = {"bullet/30021.png", "bullet/30022.png", "bullet/30023.png",
+                                        "bullet/30024.png", "bullet/30025.png"};
+    return files[variant];
+}
+
+const std::string& playerShotFile(int plane, int displayLv) {
+    static int cachedPlane = -1, cachedLv = -1;
+    static std::string cached;
+    if (plane != cachedPlane || displayLv != cachedLv) {
+        char file[40];
+        std::snprintf(file, sizeof file, "bullet/3001%d_%02d.png", plane + 1, displayLv + 1);
+        cached = file;
+        cachedPlane = plane;
+        cachedLv = displayLv;
+    }
+    return cached;
+}
+
+}  // namespace
+
+void* Bullet::operator new(std::size_t size, std::align_val_t align) {
+    if (!pooled(size, align)) return ::operator new(size, align);
+    if (FreeBlock* b = g_freeBlocks) {
+        g_freeBlocks = b->next;
+        --g_freeCount;
+        return b;
+    }
+    return ::operator new(kBlock, align);
+}
+
+void* Bullet::operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size, align);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void Bullet::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    if (!p) return;
+    if (!pooled(size, align)) return ::operator delete(p, size, align);
+    if (g_freeCount == kKeptBlocks) return ::operator delete(p, kBlock, align);
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = g_freeBlocks;
+    g_freeBlocks = b;
+    ++g_freeCount;
+}
+
+bool Bullet::makeModel(const std::string& file) {
     sky::Sprite* model = sky::Sprite::create();
     if (!model) return false;
     _model = model;
-    SetModelTexture(file);
+    // What SetModelTexture does for a sprite, without making the name again.
+    model->setTexture(file);
+    _radius = model->getContentSize().width * 0.5f;
     addChild(model);
     return true;
 }
 
 bool Bullet::init() {
     if (!GameEntity::init()) return false;
-    char file[32];
-    std::snprintf(file, sizeof file, "bullet/3002%d.png", GetRandValue<int>(5) + 1);
-    if (!makeModel(file)) return false;
+    if (!makeModel(enemyShotFile(GetRandValue<int>(5)))) return false;
     setType(Kind_EnemyShot);
     _owner = Kind_EnemySide;
     _damage = 10;
@@ -41,10 +120,7 @@ bool PlayerBullet::init() {
     VexData* data = VexData::GetInstance();
     BulletInfo info;
     data->GetBulletInfo(info);
-    char file[40];
-    std::snprintf(file, sizeof file, "bullet/3001%d_%02d.png", data->GetPlaneIndex() + 1,
-                  info.m_DisplayLv + 1);
-    if (!makeModel(file)) return false;
+    if (!makeModel(playerShotFile(data->GetPlaneIndex(), info.m_DisplayLv))) return false;
     setType(Kind_PlayerShot);
     _owner = Kind_PlayerSide;
     _damage = 100;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <string>
 
 #include "GameEntity.h"
 #include "engine/base/Create.h"
@@ -12,6 +15,11 @@ public:
     static Bullet* create() { return sky::createObject<Bullet>(); }
 
     bool init() override;
+
+    // Hundreds of bullets come and go each second: their blocks are kept for the next ones.
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
     virtual void reset();
     int getDamage() const { return _damage; }
@@ -33,8 +41,9 @@ public:
 protected:
     static inline uint64_t s_flagsRaised = 0;
 
-    /// An empty sprite as the model, given `file`; false when no sprite can be made.
-    bool makeModel(const char* file);
+    /// An empty sprite as the model, given `file` (as SetModelTexture does); false when no
+    /// sprite can be made.
+    bool makeModel(const std::string& file);
 
     int _damage = 0;
     int _owner = 0;
