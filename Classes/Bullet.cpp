@@ -13,9 +13,10 @@
 
 namespace {
 
-// Freed bullet blocks, kept for the next bullets (the most bullets ever alive at once, at most
-// kKeptBlocks of them). A sanitized build leaves every block to the allocator, which then sees
-// each use after free.
+// Blocks for bullets, carved from slabs so that bullets lie close together (fewer pages for a
+// pass over them), and kept when freed for the next ones: as many as were ever alive at once
+// stay with the process. A sanitized build leaves every bullet to the allocator, which then
+// sees each use after free.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kKeepBlocks = false;
 #elif defined(__has_feature)
@@ -28,13 +29,12 @@ constexpr bool kKeepBlocks = true;
 constexpr bool kKeepBlocks = true;
 #endif
 constexpr std::size_t kBlock = sizeof(PlayerBullet);
-constexpr std::size_t kKeptBlocks = 16384;
+constexpr std::size_t kSlabBlocks = 64;
 
 struct FreeBlock {
     FreeBlock* next;
 };
 FreeBlock* g_freeBlocks = nullptr;
-std::size_t g_freeCount = 0;
 
 bool pooled(std::size_t size, std::align_val_t align) {
     return kKeepBlocks && size <= kBlock && align == std::align_val_t{alignof(PlayerBullet)};
@@ -64,12 +64,18 @@ const std::string& playerShotFile(int plane, int displayLv) {
 
 void* Bullet::operator new(std::size_t size, std::align_val_t align) {
     if (!pooled(size, align)) return ::operator new(size, align);
-    if (FreeBlock* b = g_freeBlocks) {
-        g_freeBlocks = b->next;
-        --g_freeCount;
-        return b;
+    if (!g_freeBlocks) {
+        // Listed so that the slab is handed out from its start.
+        char* slab = static_cast<char*>(::operator new(kBlock* kSlabBlocks, align));
+        for (std::size_t i = kSlabBlocks; i-- > 0;) {
+            auto* b = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
+            b->next = g_freeBlocks;
+            g_freeBlocks = b;
+        }
     }
-    return ::operator new(kBlock, align);
+    FreeBlock* b = g_freeBlocks;
+    g_freeBlocks = b->next;
+    return b;
 }
 
 void* Bullet::operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
@@ -83,11 +89,9 @@ void* Bullet::operator new(std::size_t size, std::align_val_t align, const std::
 void Bullet::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
     if (!p) return;
     if (!pooled(size, align)) return ::operator delete(p, size, align);
-    if (g_freeCount == kKeptBlocks) return ::operator delete(p, kBlock, align);
     auto* b = static_cast<FreeBlock*>(p);
     b->next = g_freeBlocks;
     g_freeBlocks = b;
-    ++g_freeCount;
 }
 
 bool Bullet::makeModel(const std::string& file) {

@@ -96,6 +96,23 @@ Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 ve
     return bullet;
 }
 
+namespace {
+
+// Removing and freeing a bullet reads all of it and of its model, which the pass left cold:
+// asking for every line first lets the misses overlap instead of coming one by one.
+void prefetchLines(const void* object, size_t bytes) {
+    const char* p = static_cast<const char*>(object);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+void prefetchRemoval(const std::vector<sky::Node*>& gone) {
+    for (sky::Node* bullet : gone) prefetchLines(bullet, sizeof(PlayerBullet));
+    for (sky::Node* bullet : gone)
+        for (sky::Node* child : bullet->getChildren()) prefetchLines(child, sizeof(sky::Sprite));
+}
+
+}  // namespace
+
 void BulletController::ClearDieBullet(const std::vector<Flagged>& flagged, uint64_t raised) {
     if (Bullet::flagsRaised() != raised) return ClearDieBullet();
     for (const Flagged& f : flagged)
@@ -110,7 +127,10 @@ void BulletController::ClearDieBullet(const std::vector<Flagged>& flagged, uint6
             bullets.erase(f.index);
             gone.push_back(f.bullet);
         }
-        if (!gone.empty()) sky::Node::removeFromParents(gone, true);
+        if (!gone.empty()) {
+            prefetchRemoval(gone);
+            sky::Node::removeFromParents(gone, true);
+        }
     }
     gone.clear();
     scratch.swap(gone);
