@@ -99,16 +99,21 @@ Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 ve
 namespace {
 
 // Removing and freeing a bullet reads all of it and of its model, which the pass left cold:
-// asking for every line first lets the misses overlap instead of coming one by one.
-void prefetchLines(const void* object, size_t bytes) {
-    const char* p = static_cast<const char*>(object);
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+// reading every line first, with nothing between the reads, lets the misses overlap instead
+// of coming one by one (hints alone are dropped once the misses queue up).
+unsigned touchLines(const void* object, size_t bytes) {
+    const auto* p = static_cast<const volatile unsigned char*>(object);
+    unsigned sum = 0;
+    for (size_t at = 0; at < bytes; at += 64) sum += p[at];
+    return sum;
 }
 
 void prefetchRemoval(const std::vector<sky::Node*>& gone) {
-    for (sky::Node* bullet : gone) prefetchLines(bullet, sizeof(PlayerBullet));
+    unsigned sum = 0;
+    for (sky::Node* bullet : gone) sum += touchLines(bullet, sizeof(PlayerBullet));
     for (sky::Node* bullet : gone)
-        for (sky::Node* child : bullet->getChildren()) prefetchLines(child, sizeof(sky::Sprite));
+        for (sky::Node* child : bullet->getChildren()) sum += touchLines(child, sizeof(sky::Sprite));
+    asm volatile("" : : "r"(sum));
 }
 
 }  // namespace
