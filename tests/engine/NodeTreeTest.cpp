@@ -113,6 +113,56 @@ TEST_F(NodeTree, CleanupStopsTheSubtreeForGood) {
     EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(NodeTree, WhatIsRegisteredStraightWithTheRegistriesGoesWithTheNode) {
+    // A node skips the registries it never used when it pauses, is cleaned up or dies; one
+    // used directly, not through the node's own calls, must still be paused, dropped and
+    // forgotten.
+    Scene* scene = runScene();
+    Scheduler* scheduler = director()->getScheduler();
+    EventDispatcher* events = director()->getEventDispatcher();
+    NotificationCenter* notes = NotificationCenter::getInstance();
+    int ticks = 0, updates = 0, heard = 0;
+    auto registerAll = [&](Node* n) {
+        scheduler->schedule([&](float) { ++ticks; }, n, 0.f, kRepeatForever, 0.f, !n->isRunning(), "tick");
+        scheduler->scheduleUpdate(
+            n, [&](float) { ++updates; }, 0, !n->isRunning());
+        events->addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne::create(), n);
+        notes->addObserver(
+            n, [&](Ref*) { ++heard; }, "ping");
+    };
+    RefPtr<Node> node(Node::create());
+    scene->addChild(node.get());
+    registerAll(node.get());
+    step(2);
+    node->removeFromParentAndCleanup(false);
+    EXPECT_TRUE(scheduler->isTargetPaused(node.get()));
+    step(2);
+    scene->addChild(node.get());
+    step(1);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(updates, 3);
+    node->removeFromParent();
+    EXPECT_FALSE(scheduler->isScheduled("tick", node.get()));
+    EXPECT_FALSE(events->hasListenersFor(node.get()));
+    scene->addChild(node.get());
+    step(2);
+    notes->postNotification("ping");
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(heard, 0);
+    {
+        RefPtr<Node> gone(Node::create());
+        registerAll(gone.get());
+        AutoreleasePool::getInstance().clear();
+    }
+    step(2);
+    notes->postNotification("ping");
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(events->getListenerCount(), 0u);
+}
+
 TEST_F(NodeTree, TransformsMapNodePointsToTheWorld) {
     struct Case {
         const char* what;
@@ -158,11 +208,13 @@ TEST_F(NodeTree, MovingANodeWithACachedTransformMatchesAFreshOne) {
         const char* what;
         Vec3 rotation;
         bool ignoreAnchor;
+        bool reshapedAfterTheCache;  // new size and anchor between the cache and the move
     };
     const Case cases[] = {
-        {"plain rotation", Vec3(0, 0, 30), false},
-        {"three-axis rotation", Vec3(25, 40, 10), false},
-        {"anchor ignored for position", Vec3(0, 0, 75), true},
+        {"plain rotation", Vec3(0, 0, 30), false, false},
+        {"three-axis rotation", Vec3(25, 40, 10), false, false},
+        {"anchor ignored for position", Vec3(0, 0, 75), true, false},
+        {"reshaped after the cache", Vec3(0, 0, 30), false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,13 +225,22 @@ TEST_F(NodeTree, MovingANodeWithACachedTransformMatchesAFreshOne) {
             n->setRotation3D(c.rotation);
             n->setIgnoreAnchorPointForPosition(c.ignoreAnchor);
         };
+        auto reshape = [&](Node* n) {
+            if (!c.reshapedAfterTheCache) return;
+            n->setContentSize(Size(16, 90));
+            n->setAnchorPoint(Vec2(0.9f, 0.1f));
+        };
         Node* moved = Node::create();
         setUpNode(moved);
         moved->setPosition(5, 6);
         (void)moved->getNodeToParentTransform();
+        reshape(moved);
+        moved->setPosition(60, 2);
+        (void)moved->getNodeToParentTransform();
         moved->setPosition(120, -35);
         Node* fresh = Node::create();
         setUpNode(fresh);
+        reshape(fresh);
         fresh->setPosition(120, -35);
         const Mat4& a = moved->getNodeToParentTransform();
         const Mat4& b = fresh->getNodeToParentTransform();
@@ -333,6 +394,21 @@ TEST_F(NodeTree, VisitDrawsAMovedNodeWhereAFreshOneWouldBe) {
         const Mat4& a = moved->getNodeToParentTransform();
         const Mat4& b = fresh->getNodeToParentTransform();
         for (int i = 0; i < 16; ++i) EXPECT_NEAR(a.m[i], b.m[i], 1e-3f) << "matrix " << i;
+    }
+}
+
+TEST_F(NodeTree, ChildrenAddedAfterAVisitThatFoundNoneAreDrawn) {
+    RefPtr<Node> parent(Node::create());
+    Renderer& renderer = *reinterpret_cast<Renderer*>(parent.get());
+    for (float x : {7.f, 9.f}) {
+        SCOPED_TRACE(x);
+        parent->removeAllChildren();
+        parent->visit(renderer, Mat4(), 0);
+        auto* child = createObject<WorldRecorder>();
+        child->setPosition(x, 8.f);
+        parent->addChild(child);
+        parent->visit(renderer, Mat4(), 0);
+        EXPECT_FLOAT_EQ(child->drawn.m[12], x);
     }
 }
 

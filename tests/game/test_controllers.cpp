@@ -121,6 +121,36 @@ TEST_F(ControllersTest, AFlaggedBulletStaysListedUntilClearDieBullet) {
     EXPECT_EQ(BulletController::bullets.at(0), keep);
 }
 
+TEST_F(ControllersTest, ClearingByThePassRecordStillMeetsFlagsChangedSinceTheRecord) {
+    // The pass hands over where the flagged bullets stand; a flag raised after that (by
+    // anything but the pass) makes the clearing read the whole list, and one lowered keeps its
+    // bullet.
+    struct Case {
+        const char* what;
+        bool raiseAnother;
+        std::vector<int> left;  // x of the bullets still listed
+    };
+    const Case cases[] = {{"the record holds every flag", false, {1, 2, 3}},
+                          {"a flag raised after the record", true, {1, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BulletController::clear();
+        std::vector<Bullet*> made;
+        for (int x = 0; x < 4; ++x) made.push_back(bulletAt(0, {static_cast<float>(x), 300.0f}));
+        made[0]->setNeedDestory(true);
+        made[1]->setNeedDestory(true);
+        const uint64_t raised = Bullet::flagsRaised();
+        const std::vector<BulletController::Flagged> record{{0, made[0]}, {1, made[1]}};
+        made[1]->setNeedDestory(false);
+        if (c.raiseAnother) made[2]->setNeedDestory(true);
+        BulletController::ClearDieBullet(record, raised);
+        std::vector<int> left;
+        for (Bullet* b : BulletController::bullets) left.push_back(static_cast<int>(b->getPositionX()));
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(made[0]->getParent(), nullptr);
+    }
+}
+
 TEST_F(ControllersTest, PickupsAreCulledOnlyBeyondTheEnemyRectangle) {
     struct Case {
         sky::Vec2 at;
