@@ -3,6 +3,7 @@
 #include "GameInt.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "BigDude.h"
@@ -222,7 +223,10 @@ void pickupPass(float dt, Player* player, Collected& collected) {
     sky::RefVector<sky::Node>::Walk walk(items);
     for (size_t i = 0; i < items.size(); ++i) {
         sky::Node* node = items.at(i);
-        auto* item = dynamic_cast<ItemGold*>(node);
+        // Nearly every listed node is a plain pickup: known by its type alone, without a search.
+        ItemGold* item = !node                               ? nullptr
+                         : typeid(*node) == typeid(ItemGold) ? static_cast<ItemGold*>(node)
+                                                             : dynamic_cast<ItemGold*>(node);
         if (!item || !stepPickup(item, dt, player, collected)) continue;
         node->removeFromParentAndCleanup(true);
         items.erase(i);
