@@ -3,6 +3,7 @@
 #include "GameInt.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "BaseDef.h"
 #include "Bullet.h"
@@ -100,7 +101,7 @@ namespace {
 
 // Removing and freeing a bullet reads all of it and of its model, which the pass left cold:
 // reading every line first, with nothing between the reads, lets the misses overlap instead
-// of coming one by one (hints alone are dropped once the misses queue up).
+// of coming one by one (prefetch hints alone did not bring them in time).
 unsigned touchLines(const void* object, size_t bytes) {
     const auto* p = static_cast<const volatile unsigned char*>(object);
     unsigned sum = 0;
@@ -110,9 +111,12 @@ unsigned touchLines(const void* object, size_t bytes) {
 
 void prefetchRemoval(const std::vector<sky::Node*>& gone) {
     unsigned sum = 0;
-    for (sky::Node* bullet : gone) sum += touchLines(bullet, sizeof(PlayerBullet));
+    for (sky::Node* bullet : gone) sum += touchLines(bullet, sizeof(Bullet));
+    // The model is a sprite; any other child is read as far as every node goes.
     for (sky::Node* bullet : gone)
-        for (sky::Node* child : bullet->getChildren()) sum += touchLines(child, sizeof(sky::Sprite));
+        for (sky::Node* child : bullet->getChildren())
+            sum += touchLines(
+                child, typeid(*child) == typeid(sky::Sprite) ? sizeof(sky::Sprite) : sizeof(sky::Node));
     asm volatile("" : : "r"(sum));
 }
 
