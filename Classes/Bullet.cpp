@@ -88,7 +88,7 @@ void* Bullet::operator new(std::size_t size, std::align_val_t align, const std::
 
 void Bullet::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
     if (!p) return;
-    if (!pooled(size, align)) return ::operator delete(p, size, align);
+    if (!pooled(size, align)) return ::operator delete(p, align);
     auto* b = static_cast<FreeBlock*>(p);
     b->next = g_freeBlocks;
     g_freeBlocks = b;
