@@ -1,6 +1,6 @@
 #include "engine/core/Action.h"
 
-#include <algorithm>
+#include "engine/core/ActionDispatch.h"
 
 namespace sky {
 
@@ -32,14 +32,6 @@ void ActionInterval::startWithTarget(Node* target) {
     _begun = false;
 }
 
-void ActionInterval::step(float dt) {
-    _elapsed += dt;
-    float t = 1.f;
-    // The interval's own end test, not an override's: an action that ends early by its own
-    // count (Repeat) has nothing left to apply, whatever t is.
-    if (_duration > 0.f && !ActionInterval::isDone())
-        t = std::clamp(static_cast<float>(_elapsed / _duration), 0.f, 1.f);
-    update(t);
-}
+void ActionInterval::step(float dt) { ActionDispatch::intervalStep(*this, dt); }
 
 }  // namespace sky

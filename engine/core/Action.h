@@ -1,9 +1,17 @@
 #pragma once
+#include <cstdint>
+#include <typeinfo>
 #include "engine/base/Ref.h"
 
 namespace sky {
 
 class Node;
+struct ActionDispatch;
+
+/// What an action is, for the frame's hot path: the common kinds step without a virtual call.
+/// Set only when the object is exactly one of these classes (a subclass may override anything),
+/// so it never changes what runs.
+enum class ActionKind : uint8_t { Other, Move, Scale, RotateTo, RotateBy, Fade, Delay, Sequence, RepeatForever };
 
 /// Base of every action. Life: startWithTarget(), then step(dt) each frame until isDone(),
 /// then stop(). Actions are reusable through clone(); one instance runs on one target.
@@ -31,8 +39,17 @@ public:
     Node* getOriginalTarget() const { return _originalTarget; }
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
+    ActionKind getKind() const { return _kind; }
 
 protected:
+    /// Takes the kind when this object's class is exactly one of T... (a subclass keeps Other).
+    template <class... T>
+    void setKindIfExactly(ActionKind kind) {
+        const std::type_info& self = typeid(*this);
+        if (((self == typeid(T)) || ...)) _kind = kind;
+    }
+
+    ActionKind _kind = ActionKind::Other;  // sits in Ref's tail padding
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
@@ -66,6 +83,8 @@ private:
 /// Runs over a duration. The first step already counts its frame time (an action started
 /// before a frame has moved by that frame's dt after it).
 class ActionInterval : public FiniteTimeAction {
+    friend struct ActionDispatch;
+
 public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
