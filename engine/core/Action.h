@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <typeinfo>
 #include "engine/base/Ref.h"
 
@@ -11,13 +13,30 @@ struct ActionDispatch;
 /// What an action is, for the frame's hot path: the common kinds step without a virtual call.
 /// Set only when the object is exactly one of these classes (a subclass may override anything),
 /// so it never changes what runs.
-enum class ActionKind : uint8_t { Other, Move, Scale, RotateTo, RotateBy, Fade, Delay, Sequence, RepeatForever };
+enum class ActionKind : uint8_t {
+    Other,
+    Move,
+    Scale,
+    RotateTo,
+    RotateBy,
+    Fade,
+    Delay,
+    Sequence,
+    RepeatForever
+};
 
 /// Base of every action. Life: startWithTarget(), then step(dt) each frame until isDone(),
 /// then stop(). Actions are reusable through clone(); one instance runs on one target.
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    // Actions come from a pool of cache-line-aligned blocks in multiples of 64 bytes: the ones
+    // a frame steps sit together, each over as few lines as its size allows, wherever the heap
+    // put everything else.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, size_t size) noexcept;
 
     virtual void startWithTarget(Node* target);
     /// Ends the action early or at its end; afterwards getTarget() is null.
@@ -49,7 +68,8 @@ protected:
         if (((self == typeid(T)) || ...)) _kind = kind;
     }
 
-    ActionKind _kind = ActionKind::Other;  // sits in Ref's tail padding
+    ActionKind _kind = ActionKind::Other;  // these two sit in Ref's tail padding
+    bool _begun = false;                   // ActionInterval's: begin() has run this run
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
@@ -109,9 +129,6 @@ protected:
     }
 
     double _elapsed = 0.0;
-
-private:
-    bool _begun = false;
 };
 
 }  // namespace sky

@@ -52,7 +52,8 @@ struct ActionDispatch {
     [[gnu::always_inline]] static void fadeUpdate(FadeTo& a, float t) {
         if (!a._target) return;
         a.beginOnce();
-        a._target->setOpacity(static_cast<uint8_t>(std::lround(lerp(a._from, a._to, std::clamp(t, 0.f, 1.f)))));
+        a._target->setOpacity(
+            static_cast<uint8_t>(std::lround(lerp(a._from, a._to, std::clamp(t, 0.f, 1.f)))));
     }
 
     // --- by kind ---
