@@ -271,6 +271,11 @@ private:
     float _scaleX = 1.f, _scaleY = 1.f;
     Vec3 _rotation;
     int _tag = -1;
+    // Where the action manager keeps this node's actions (its entry's index), or none: finds
+    // them without a lookup, and makes stopping the actions of a node that has none (every
+    // clean-up) a read of this field. Written by the action manager alone.
+    uint32_t _actionSlot = UINT32_MAX;
+    friend class ActionManager;
 
     Node* _parent = nullptr;
     std::unique_ptr<std::string> _name;  // most nodes have none
