@@ -1,15 +1,42 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <typeinfo>
 #include "engine/base/Ref.h"
 
 namespace sky {
 
 class Node;
+struct ActionDispatch;
+
+/// What an action is, for the frame's hot path: the common kinds step without a virtual call.
+/// Set only when the object is exactly one of these classes (a subclass may override anything),
+/// so it never changes what runs.
+enum class ActionKind : uint8_t {
+    Other,
+    Move,
+    Scale,
+    RotateTo,
+    RotateBy,
+    Fade,
+    Delay,
+    Sequence,
+    RepeatForever
+};
 
 /// Base of every action. Life: startWithTarget(), then step(dt) each frame until isDone(),
 /// then stop(). Actions are reusable through clone(); one instance runs on one target.
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
+
+    // Actions come from a pool of cache-line-aligned blocks in multiples of 64 bytes: the ones
+    // a frame steps sit together, each over as few lines as its size allows, wherever the heap
+    // put everything else.
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, size_t size) noexcept;
 
     virtual void startWithTarget(Node* target);
     /// Ends the action early or at its end; afterwards getTarget() is null.
@@ -31,8 +58,18 @@ public:
     Node* getOriginalTarget() const { return _originalTarget; }
     void setTag(int tag) { _tag = tag; }
     int getTag() const { return _tag; }
+    ActionKind getKind() const { return _kind; }
 
 protected:
+    /// Takes the kind when this object's class is exactly one of T... (a subclass keeps Other).
+    template <class... T>
+    void setKindIfExactly(ActionKind kind) {
+        const std::type_info& self = typeid(*this);
+        if (((self == typeid(T)) || ...)) _kind = kind;
+    }
+
+    ActionKind _kind = ActionKind::Other;  // these two sit in Ref's tail padding
+    bool _begun = false;                   // ActionInterval's: begin() has run this run
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = kInvalidTag;
@@ -66,6 +103,8 @@ private:
 /// Runs over a duration. The first step already counts its frame time (an action started
 /// before a frame has moved by that frame's dt after it).
 class ActionInterval : public FiniteTimeAction {
+    friend struct ActionDispatch;
+
 public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
@@ -90,9 +129,6 @@ protected:
     }
 
     double _elapsed = 0.0;
-
-private:
-    bool _begun = false;
 };
 
 }  // namespace sky

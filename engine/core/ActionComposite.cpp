@@ -3,19 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ActionDispatch.h"
 #include "engine/core/Node.h"
 
 namespace sky {
-
-namespace {
-// An action's first two cache lines, wherever they fall: all its step reads of it.
-void prefetchAction(const Action* a) {
-    const char* p = reinterpret_cast<const char*>(a);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 103);
-}
-}  // namespace
 
 // --- sequence ---
 
@@ -28,6 +19,7 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
         total += a->getDuration();
     }
     _count = static_cast<uint32_t>(steps.size());
+    setKindIfExactly<Sequence>(ActionKind::Sequence);
     if (_count <= 2) {
         std::move(steps.begin(), steps.end(), _pair);
     } else {
@@ -48,35 +40,9 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::update(float t) {
-    float now = t * _duration;
-    while (_target && _current < stepCount()) {
-        const Step& current = stepAt(_current);
-        FiniteTimeAction* a = current.action.get();
-        Node* target = _target;
-        if (!_currentStarted) {
-            a->startWithTarget(target);
-            _currentStarted = true;
-        }
-        float start = current.start;
-        float dur = a->getDuration();
-        bool finished = t >= 1.f || now >= start + dur;
-        if (!finished) {
-            a->update(dur > 0.f ? std::clamp((now - start) / dur, 0.f, 1.f) : 1.f);
-            return;
-        }
-        a->update(1.f);
-        // The child may have stopped this sequence (and with it the child).
-        if (!_target) return;
-        a->stop();
-        _currentStarted = false;
-        ++_current;
-    }
-}
+void Sequence::update(float t) { ActionDispatch::sequenceUpdate(*this, t); }
 
-void Sequence::prefetchInner() const {
-    if (_current < stepCount()) prefetchAction(stepAt(_current).action.get());
-}
+void Sequence::prefetchInner() const { ActionDispatch::prefetchInner(this); }
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
@@ -187,6 +153,7 @@ Repeat* Repeat::reverse() const { return create(_inner->reverse(), _times); }
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) return false;
     _inner = action;
+    setKindIfExactly<RepeatForever>(ActionKind::RepeatForever);
     return true;
 }
 
@@ -200,22 +167,9 @@ void RepeatForever::stop() {
     ActionInterval::stop();
 }
 
-void RepeatForever::step(float dt) {
-    Node* target = _target;
-    if (!target) return;
-    _inner->step(dt);
-    // Whole runs that fit in the left-over time complete too; a zero-length inner action
-    // restarts once per frame so it cannot spin.
-    for (int guard = 0; _target && _inner->isDone() && guard < 1000; ++guard) {
-        float over = _inner->getElapsed() - _inner->getDuration();
-        _inner->stop();
-        _inner->startWithTarget(target);
-        if (!(over > 0.f) || _inner->getDuration() <= 0.f) break;
-        _inner->step(over);
-    }
-}
+void RepeatForever::step(float dt) { ActionDispatch::repeatForeverStep(*this, dt); }
 
-void RepeatForever::prefetchInner() const { prefetchAction(_inner.get()); }
+void RepeatForever::prefetchInner() const { ActionDispatch::prefetchInner(this); }
 
 RepeatForever* RepeatForever::clone() const { return create(_inner->clone()); }
 RepeatForever* RepeatForever::reverse() const { return create(_inner->reverse()); }

@@ -11,6 +11,8 @@ namespace sky {
 /// Runs actions one after another. Null entries are skipped. An action inside that stops its
 /// own sequence (for example by stopping all actions of the target) ends it cleanly.
 class Sequence : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions) {
         return createObject<Sequence>(std::vector<FiniteTimeAction*>(actions));
@@ -86,6 +88,8 @@ private:
 
 /// Runs an interval action again and again; the time left over at each end carries into the next run.
 class RepeatForever : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     static RepeatForever* create(ActionInterval* action) { return createObject<RepeatForever>(action); }
     bool init(ActionInterval* action);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/ActionDispatch.h"
+
 namespace sky {
 
 namespace {
@@ -25,7 +27,7 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { _inner->update(ease(t)); }
+void ActionEase::update(float t) { ActionDispatch::updateLeaf(_inner.get(), ease(t)); }
 
 #define SKY_DEFINE_EASE(Name, Reverse, expr)                                         \
     Name* Name::clone() const { return create(_inner->clone()); }                    \

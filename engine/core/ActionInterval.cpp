@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ActionDispatch.h"
 #include "engine/core/Node.h"
 
 namespace sky {
 
 namespace {
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
-
 // Into (-180, 180]: the shorter way round.
 float shortestTurn(float from, float to) {
     float d = std::fmod(to - from, 360.f);
@@ -23,16 +22,13 @@ float shortestTurn(float from, float to) {
 
 bool MoveBy::init(float duration, const Vec2& delta) {
     _delta = delta;
+    setKindIfExactly<MoveBy, MoveTo>(ActionKind::Move);
     return initWithDuration(duration);
 }
 
 void MoveBy::begin() { _start = _target->getPosition(); }
 
-void MoveBy::update(float t) {
-    if (!_target) return;
-    beginOnce();
-    _target->setPosition(_start + _delta * t);
-}
+void MoveBy::update(float t) { ActionDispatch::moveUpdate(*this, t); }
 
 MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
 MoveBy* MoveBy::reverse() const { return create(_duration, -_delta); }
@@ -54,6 +50,7 @@ MoveTo* MoveTo::clone() const { return create(_duration, _end); }
 bool ScaleTo::init(float duration, float sx, float sy) {
     _endX = sx;
     _endY = sy;
+    setKindIfExactly<ScaleTo, ScaleBy>(ActionKind::Scale);
     return initWithDuration(duration);
 }
 
@@ -62,11 +59,7 @@ void ScaleTo::begin() {
     _startY = _target->getScaleY();
 }
 
-void ScaleTo::update(float t) {
-    if (!_target) return;
-    beginOnce();
-    _target->setScale(lerp(_startX, _endX, t), lerp(_startY, _endY, t));
-}
+void ScaleTo::update(float t) { ActionDispatch::scaleUpdate(*this, t); }
 
 ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }
 
@@ -90,12 +83,14 @@ ScaleBy* ScaleBy::reverse() const { return create(_duration, 1.f / _byX, 1.f / _
 bool RotateTo::init(float duration, float degrees) {
     _end = Vec3(0.f, 0.f, degrees);
     _is3D = false;
+    setKindIfExactly<RotateTo>(ActionKind::RotateTo);
     return initWithDuration(duration);
 }
 
 bool RotateTo::init(float duration, const Vec3& degrees) {
     _end = degrees;
     _is3D = true;
+    setKindIfExactly<RotateTo>(ActionKind::RotateTo);
     return initWithDuration(duration);
 }
 
@@ -105,41 +100,27 @@ void RotateTo::begin() {
                  shortestTurn(_start.z, _end.z));
 }
 
-void RotateTo::update(float t) {
-    if (!_target) return;
-    beginOnce();
-    if (_is3D) {
-        _target->setRotation3D(_start + _diff * t);
-    } else {
-        _target->setRotation(_start.z + _diff.z * t);
-    }
-}
+void RotateTo::update(float t) { ActionDispatch::rotateToUpdate(*this, t); }
 
 RotateTo* RotateTo::clone() const { return _is3D ? create(_duration, _end) : create(_duration, _end.z); }
 
 bool RotateBy::init(float duration, float degrees) {
     _delta = Vec3(0.f, 0.f, degrees);
     _is3D = false;
+    setKindIfExactly<RotateBy>(ActionKind::RotateBy);
     return initWithDuration(duration);
 }
 
 bool RotateBy::init(float duration, const Vec3& degrees) {
     _delta = degrees;
     _is3D = true;
+    setKindIfExactly<RotateBy>(ActionKind::RotateBy);
     return initWithDuration(duration);
 }
 
 void RotateBy::begin() { _start = _target->getRotation3D(); }
 
-void RotateBy::update(float t) {
-    if (!_target) return;
-    beginOnce();
-    if (_is3D) {
-        _target->setRotation3D(_start + _delta * t);
-    } else {
-        _target->setRotation(_start.z + _delta.z * t);
-    }
-}
+void RotateBy::update(float t) { ActionDispatch::rotateByUpdate(*this, t); }
 
 RotateBy* RotateBy::clone() const { return _is3D ? create(_duration, _delta) : create(_duration, _delta.z); }
 RotateBy* RotateBy::reverse() const {
@@ -150,16 +131,13 @@ RotateBy* RotateBy::reverse() const {
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     _to = opacity;
+    setKindIfExactly<FadeTo, FadeIn, FadeOut>(ActionKind::Fade);
     return initWithDuration(duration);
 }
 
 void FadeTo::begin() { _from = _target->getOpacity(); }
 
-void FadeTo::update(float t) {
-    if (!_target) return;
-    beginOnce();
-    _target->setOpacity(static_cast<uint8_t>(std::lround(lerp(_from, _to, std::clamp(t, 0.f, 1.f)))));
-}
+void FadeTo::update(float t) { ActionDispatch::fadeUpdate(*this, t); }
 
 FadeTo* FadeTo::clone() const { return create(_duration, _to); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
@@ -176,7 +154,9 @@ void TintTo::update(float t) {
     if (!_target) return;
     beginOnce();
     t = std::clamp(t, 0.f, 1.f);
-    auto ch = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(lerp(a, b, t))); };
+    auto ch = [t](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>(std::lround(ActionDispatch::lerp(a, b, t)));
+    };
     _target->setColor({ch(_from.r, _to.r), ch(_from.g, _to.g), ch(_from.b, _to.b)});
 }
 

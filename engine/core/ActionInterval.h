@@ -9,6 +9,8 @@ namespace sky {
 
 /// Moves by a fixed offset from wherever the target is at its first step.
 class MoveBy : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     static MoveBy* create(float duration, const Vec2& delta) { return createObject<MoveBy>(duration, delta); }
     bool init(float duration, const Vec2& delta);
@@ -38,6 +40,8 @@ private:
 };
 
 class ScaleTo : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     static ScaleTo* create(float duration, float s) { return createObject<ScaleTo>(duration, s, s); }
     static ScaleTo* create(float duration, float sx, float sy) {
@@ -74,6 +78,8 @@ private:
 
 /// Turns to an angle by the shorter way (plain), or each axis to its angle (three-axis).
 class RotateTo : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     static RotateTo* create(float duration, float degrees) {
         return createObject<RotateTo>(duration, degrees);
@@ -99,6 +105,8 @@ private:
 
 /// Turns by an angle (plain, clockwise) or by angles about each axis.
 class RotateBy : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     static RotateBy* create(float duration, float degrees) {
         return createObject<RotateBy>(duration, degrees);
@@ -123,6 +131,8 @@ private:
 
 /// Opacity from its value at the start to a target value.
 class FadeTo : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     static FadeTo* create(float duration, uint8_t opacity) { return createObject<FadeTo>(duration, opacity); }
     bool init(float duration, uint8_t opacity);
@@ -191,7 +201,10 @@ private:
 class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration) { return createObject<DelayTime>(duration); }
-    bool init(float duration) { return initWithDuration(duration); }
+    bool init(float duration) {
+        setKindIfExactly<DelayTime>(ActionKind::Delay);
+        return initWithDuration(duration);
+    }
     DelayTime* clone() const override { return create(_duration); }
     DelayTime* reverse() const override { return clone(); }
 };

@@ -5,79 +5,57 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
+#include "engine/core/ActionDispatch.h"
 #include "engine/core/Node.h"
 
 namespace sky {
 
 namespace {
-
-// A target's actions in the order they were added; the first sits inline, since most targets
-// run one action at a time and a frame should not chase a second pointer for it. Entries are
-// null once removed during a frame.
-class ActionList {
-public:
-    size_t size() const { return _size; }
-    Action* operator[](size_t i) const { return i == 0 ? _first : _more[i - 1]; }
-    Action*& slot(size_t i) { return i == 0 ? _first : _more[i - 1]; }
-    void push(Action* a) {
-        if (_size == 0) {
-            _first = a;
-        } else {
-            _more.push_back(a);
-        }
-        ++_size;
-    }
-    void erase(size_t i) {
-        if (i == 0) {
-            _first = _more.empty() ? nullptr : _more.front();
-            if (!_more.empty()) _more.erase(_more.begin());
-        } else {
-            _more.erase(_more.begin() + static_cast<long>(i - 1));
-        }
-        --_size;
-    }
-    /// Index of a, or size() when absent.
-    size_t find(const Action* a) const {
-        for (size_t i = 0; i < _size; ++i)
-            if ((*this)[i] == a) return i;
-        return _size;
-    }
-    void eraseNulls() {
-        std::erase(_more, nullptr);
-        if (!_first && !_more.empty()) {
-            _first = _more.front();
-            _more.erase(_more.begin());
-        }
-        _size = (_first ? 1 : 0) + _more.size();
-    }
-    /// Empties the list, handing its entries over in order.
-    void takeAll(Action*& first, std::vector<Action*>& more) {
-        first = _size ? _first : nullptr;
-        more.swap(_more);
-        _more.clear();
-        _first = nullptr;
-        _size = 0;
-    }
-
-private:
-    Action* _first = nullptr;
-    std::vector<Action*> _more;
-    size_t _size = 0;
-};
-
+constexpr size_t kPrefetchAhead = 6;
+constexpr uint32_t kNoSlot = UINT32_MAX;
 }  // namespace
 
-struct ActionManager::Element {
-    Node* target = nullptr;
-    ActionList actions;  // one reference each
-    size_t count = 0;    // non-null entries
-    bool paused = false;
-    bool removed = false;
-};
+// --- a target's list ---
 
-namespace {
-constexpr size_t kPrefetchAhead = 6;
+void ActionManager::Entry::push(Action* a) {
+    if (size == 0) {
+        first = a;
+    } else {
+        if (!more) more = std::make_unique<std::vector<Action*>>();
+        more->push_back(a);
+    }
+    ++size;
 }
+
+void ActionManager::Entry::erase(size_t i) {
+    if (i == 0) {
+        const bool rest = more && !more->empty();
+        first = rest ? more->front() : nullptr;
+        if (rest) more->erase(more->begin());
+    } else {
+        more->erase(more->begin() + static_cast<long>(i - 1));
+    }
+    --size;
+}
+
+void ActionManager::Entry::eraseNulls() {
+    if (more) {
+        std::erase(*more, nullptr);
+        if (!first && !more->empty()) {
+            first = more->front();
+            more->erase(more->begin());
+        }
+    }
+    size = (first ? 1u : 0u) + (more ? static_cast<uint32_t>(more->size()) : 0u);
+}
+
+size_t ActionManager::Entry::find(const Action* a) const {
+    for (size_t i = 0; i < size; ++i)
+        if (at(i) == a) return i;
+    return size;
+}
+
+// --- manager ---
 
 ActionManager::ActionManager() = default;
 
@@ -86,80 +64,103 @@ ActionManager::~ActionManager() {
     compact();
 }
 
-ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? nullptr : it->second;
+ActionManager::Entry* ActionManager::find(const Node* target) {
+    if (!target) return nullptr;
+    const uint32_t slot = target->_actionSlot;
+    // A node that never ran an action answers from its own field, with no lookup at all.
+    if (slot == kNoSlot || slot >= _entries.size()) return nullptr;
+    Entry& e = _entries[slot];
+    return e.target == target && !e.removed ? &e : nullptr;
+}
+
+const ActionManager::Entry* ActionManager::find(const Node* target) const {
+    return const_cast<ActionManager*>(this)->find(target);
+}
+
+ActionManager::Entry* ActionManager::findHolding(const Action* action) {
+    // A running action's target is alive (a node stops its actions before it goes), so its
+    // entry is found through it. A stopped one may name a node long gone: look for the action
+    // itself rather than read that node.
+    if (action->getTarget()) return find(action->getOriginalTarget());
+    for (Entry& e : _entries)
+        if (!e.removed && e.find(action) < e.size) return &e;
+    return nullptr;
+}
+
+void ActionManager::retire(Entry& e) {
+    e.removed = true;
+    e.target->_actionSlot = kNoSlot;
+    e.target = nullptr;
+    ++_removedEntries;
+    _needsCompact = true;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     SKY_ASSERT(action->getTarget() == nullptr || action->isDone(), "action already running on a target");
-    Element* e = find(target);
+    Entry* e = find(target);
     if (!e) {
-        auto owned = std::make_unique<Element>();
-        e = owned.get();
+        SKY_ASSERT(target->_actionSlot == kNoSlot, "node already has actions in another manager");
+        target->_actionSlot = static_cast<uint32_t>(_entries.size());
+        e = &_entries.emplace_back();
         e->target = target;
         e->paused = paused;
-        _elements.push_back(std::move(owned));
-        _byTarget[target] = e;
     }
     action->retain();
-    e->actions.push(action);
+    e->push(action);
     ++e->count;
     action->startWithTarget(target);
 }
 
-static void dropAt(ActionList& list, size_t i, bool inUpdate) {
-    Action* a = list[i];
-    if (inUpdate) {
-        list.slot(i) = nullptr;
-    } else {
-        list.erase(i);
-    }
-    a->stop();
-    a->release();
-}
-
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    Element* e = find(action->getOriginalTarget());
+    Entry* e = findHolding(action);
     if (!e) return;
-    const size_t at = e->actions.find(action);
-    if (at == e->actions.size()) return;
+    const size_t at = e->find(action);
+    if (at == e->size) return;
     --e->count;
-    if (_inUpdate) _needsCompact = true;
-    dropAt(e->actions, at, _inUpdate);
-    if (e->count == 0) {
-        e->removed = true;
-        ++_removedElements;
-        _byTarget.erase(e->target);
+    if (_inUpdate) {
         _needsCompact = true;
+        e->slot(at) = nullptr;
+    } else {
+        e->erase(at);
     }
-    if (!_inUpdate) compactIfWorthIt();
+    // Stopping may run code that adds to this manager, which may move the array (never
+    // compact it meanwhile): come back by index.
+    const size_t index = static_cast<size_t>(e - _entries.data());
+    ++_holdCompact;
+    action->stop();
+    action->release();
+    --_holdCompact;
+    e = &_entries[index];
+    if (e->count == 0 && !e->removed) retire(*e);
+    compactIfWorthIt();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    _byTarget.erase(target);
-    e->removed = true;
-    ++_removedElements;
-    _needsCompact = true;
+    if (Entry* e = find(target)) removeAllIn(e);
+}
+
+void ActionManager::removeAllIn(Entry* e) {
     // Detach the list first: stopping an action may run code that touches this manager.
-    Action* first = nullptr;
-    std::vector<Action*> more;
-    e->actions.takeAll(first, more);
+    Action* first = e->size ? e->first : nullptr;
+    std::unique_ptr<std::vector<Action*>> more = std::move(e->more);
+    e->first = nullptr;
+    e->size = 0;
     e->count = 0;
+    retire(*e);
     if (first) {
         first->stop();
         first->release();
     }
-    for (Action* a : more) {
-        if (!a) continue;
-        a->stop();
-        a->release();
+    if (more) {
+        for (Action* a : *more) {
+            if (!a) continue;
+            a->stop();
+            a->release();
+        }
     }
-    if (!_inUpdate) compactIfWorthIt();
+    compactIfWorthIt();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -167,105 +168,141 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    std::vector<Node*> targets;
-    for (auto& e : _elements)
-        if (!e->removed) targets.push_back(e->target);
-    for (Node* t : targets) removeAllActionsFromTarget(t);
+    // By index, not through the targets: a stop may add entries (those stay), never compact.
+    ++_holdCompact;
+    const size_t n = _entries.size();
+    for (size_t k = 0; k < n; ++k)
+        if (!_entries[k].removed) removeAllIn(&_entries[k]);
+    --_holdCompact;
+    compactIfWorthIt();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    Element* e = find(target);
+    const Entry* e = find(target);
     if (!e) return nullptr;
-    for (size_t i = 0; i < e->actions.size(); ++i)
-        if (Action* a = e->actions[i]; a && a->getTag() == tag) return a;
+    for (size_t i = 0; i < e->size; ++i)
+        if (Action* a = e->at(i); a && a->getTag() == tag) return a;
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    Element* e = find(target);
+    const Entry* e = find(target);
     return e ? e->count : 0;
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t n = 0;
-    for (const auto& e : _elements)
-        if (!e->removed) n += e->count;
+    for (const Entry& e : _entries)
+        if (!e.removed) n += e.count;
     return n;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (Element* e = find(target)) e->paused = true;
+    if (Entry* e = find(target)) e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Element* e = find(target)) e->paused = false;
+    if (Entry* e = find(target)) e->paused = false;
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const {
-    Element* e = find(target);
+    const Entry* e = find(target);
     return e && e->paused;
 }
 
 void ActionManager::compact() {
     if (!_needsCompact) return;
-    for (auto& e : _elements) {
-        if (!e->removed) e->actions.eraseNulls();
+    size_t out = 0;
+    for (size_t k = 0; k < _entries.size(); ++k) {
+        Entry& e = _entries[k];
+        if (e.removed) continue;
+        e.eraseNulls();
+        if (out != k) {
+            _entries[out] = std::move(e);
+            _entries[out].target->_actionSlot = static_cast<uint32_t>(out);
+        }
+        ++out;
     }
-    std::erase_if(_elements, [](const std::unique_ptr<Element>& e) { return e->removed; });
+    _entries.resize(out);
     _needsCompact = false;
-    _removedElements = 0;
+    _removedEntries = 0;
 }
 
 void ActionManager::compactIfWorthIt() {
     // Between frames a removal leaves its entry for the next frame's one pass, unless many
     // have piled up (say while the director is paused): no whole-list pass per removed node.
-    if (_removedElements >= 64 || _removedElements * 4 >= _elements.size()) compact();
+    if (_inUpdate || _holdCompact) return;
+    if (_removedEntries >= 64 || _removedEntries * 4 >= _entries.size()) compact();
+}
+
+void ActionManager::stepOne(size_t i, float dt) {
+    // A target with one action, the common case: what stepAll() does, without its loop.
+    Node* target = _entries[i].target;
+    Action* a = _entries[i].first;
+    RefPtr<Node> keepTarget(target);
+    RefPtr<Action> keepAction(a);
+    ActionDispatch::step(a, dt);
+    // The step may have removed it (or everything) already.
+    Entry* e = &_entries[i];
+    if (e->removed || e->size == 0 || e->first != a || !ActionDispatch::isDone(a)) return;
+    finish(i, 0, a);
+}
+
+void ActionManager::stepAll(size_t i, float dt) {
+    RefPtr<Node> keepTarget(_entries[i].target);
+    const size_t n = _entries[i].size;
+    for (size_t j = 0; j < n; ++j) {
+        Entry* e = &_entries[i];
+        if (e->removed || e->paused || j >= e->size) break;
+        Action* a = e->at(j);
+        if (!a) continue;
+        RefPtr<Action> keepAction(a);
+        ActionDispatch::step(a, dt);
+        // The step may have removed it (or everything) already.
+        e = &_entries[i];
+        if (e->removed || j >= e->size || e->at(j) != a) continue;
+        if (ActionDispatch::isDone(a)) finish(i, j, a);
+    }
+}
+
+void ActionManager::finish(size_t i, size_t j, Action* a) {
+    Entry* e = &_entries[i];
+    --e->count;
+    e->slot(j) = nullptr;
+    _needsCompact = true;
+    a->stop();
+    a->release();
+    e = &_entries[i];
+    if (e->count == 0 && !e->removed) retire(*e);
 }
 
 void ActionManager::update(float dt) {
     _inUpdate = true;
-    size_t elementCount = _elements.size();
-    for (size_t i = 0; i < elementCount; ++i) {
+    const size_t entryCount = _entries.size();
+    for (size_t i = 0; i < entryCount; ++i) {
         // Targets and actions live apart on the heap: ask for the coming ones early.
-        if (i + 2 * kPrefetchAhead < elementCount)
-            __builtin_prefetch(_elements[i + 2 * kPrefetchAhead].get());
-        if (i + kPrefetchAhead < elementCount) {
-            const Element* ahead = _elements[i + kPrefetchAhead].get();
-            if (!ahead->removed) Node::prefetchHot(ahead->target);
-            if (ahead->actions.size()) {
-                const char* a = reinterpret_cast<const char*>(ahead->actions[0]);
-                __builtin_prefetch(a);
-                __builtin_prefetch(a + 63);
-            }
-        }
-        if (i + kPrefetchAhead / 2 < elementCount) {
-            // Its first action is in the cache by now: let it ask for the one it drives.
-            const Element* ahead = _elements[i + kPrefetchAhead / 2].get();
-            if (!ahead->removed && ahead->actions.size())
-                if (const Action* a = ahead->actions[0]) a->prefetchInner();
-        }
-        Element* e = _elements[i].get();
-        if (e->removed || e->paused) continue;
-        RefPtr<Node> keepTarget(e->target);
-        size_t n = e->actions.size();
-        for (size_t j = 0; j < n && j < e->actions.size(); ++j) {
-            if (e->removed || e->paused) break;
-            Action* a = e->actions[j];
-            if (!a) continue;
-            RefPtr<Action> keepAction(a);
-            a->step(dt);
-            // The step may have removed it (or everything) already.
-            if (e->removed || j >= e->actions.size() || e->actions[j] != a) continue;
-            if (a->isDone()) {
-                --e->count;
-                dropAt(e->actions, j, true);
-                _needsCompact = true;
-                if (e->count == 0 && !e->removed) {
-                    e->removed = true;
-                    ++_removedElements;
-                    _byTarget.erase(e->target);
+        if (i + kPrefetchAhead < entryCount) {
+            const Entry& ahead = _entries[i + kPrefetchAhead];
+            if (!ahead.removed) {
+                Node::prefetchHot(ahead.target);
+                if (const Action* a = ahead.first) {
+                    __builtin_prefetch(a);
+                    __builtin_prefetch(reinterpret_cast<const char*>(a) + 63);
                 }
             }
+        }
+        if (i + kPrefetchAhead / 2 < entryCount) {
+            // Its first action is in the cache by now: ask for the one it drives.
+            const Entry& ahead = _entries[i + kPrefetchAhead / 2];
+            if (!ahead.removed && ahead.first) ActionDispatch::prefetchInner(ahead.first);
+        }
+        // By index, not by reference: a step may add targets, and the array may move.
+        const Entry& e = _entries[i];
+        if (e.removed || e.paused) continue;
+        if (e.size == 1 && e.first) {
+            stepOne(i, dt);
+        } else {
+            stepAll(i, dt);
         }
     }
     _inUpdate = false;

@@ -1,6 +1,6 @@
 #pragma once
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace sky {
@@ -12,6 +12,7 @@ class Node;
 /// the actions were added. Holds one reference per action; targets are not retained (a node
 /// removes its actions when cleaned up or destroyed) except while their actions step, so an
 /// action that removes its own node is safe. Actions added during a frame start at the next.
+/// A node has actions in one manager at a time (the director's).
 class ActionManager {
 public:
     ActionManager();
@@ -37,14 +38,41 @@ public:
     void update(float dt);
 
 private:
-    struct Element;
-    Element* find(const Node* target) const;
+    // A target's actions, in the order they were added: the first inline, since most targets
+    // run one action at a time and a frame should not chase a second pointer for it. Slots are
+    // null once removed during a frame. The entries sit in one array, in the order the targets
+    // first got an action; each target knows its entry's index.
+    struct Entry {
+        Node* target = nullptr;
+        Action* first = nullptr;
+        std::unique_ptr<std::vector<Action*>> more;  // slots 1.. when a target runs several
+        uint32_t size = 0;                           // slots, null ones included
+        uint32_t count = 0;                          // non-null slots, one reference each
+        bool paused = false;
+        bool removed = false;
+
+        Action* at(size_t i) const { return i == 0 ? first : (*more)[i - 1]; }
+        Action*& slot(size_t i) { return i == 0 ? first : (*more)[i - 1]; }
+        void push(Action* a);
+        void erase(size_t i);
+        void eraseNulls();
+        size_t find(const Action* a) const;
+    };
+
+    Entry* find(const Node* target);
+    const Entry* find(const Node* target) const;
+    Entry* findHolding(const Action* action);
+    void retire(Entry& e);
+    void removeAllIn(Entry* e);
+    void stepOne(size_t i, float dt);
+    void stepAll(size_t i, float dt);
+    void finish(size_t i, size_t j, Action* a);
     void compact();
     void compactIfWorthIt();
 
-    std::vector<std::unique_ptr<Element>> _elements;
-    std::unordered_map<const Node*, Element*> _byTarget;
-    size_t _removedElements = 0;  // marked removed, not yet compacted away
+    std::vector<Entry> _entries;
+    size_t _removedEntries = 0;  // marked removed, not yet compacted away
+    int _holdCompact = 0;        // inside an action's stop() outside a frame
     bool _inUpdate = false;
     bool _needsCompact = false;
 };

@@ -274,21 +274,27 @@ private:
     bool _mayHaveChildren = false;      // set by every add; cleared by a visit that finds none
     uint8_t _registered = 0;            // Registered bits: what removal must look up
 
-    RefVector<Node> _children;
+    // The flags after it sit in the list's tail padding.
+    [[no_unique_address]] RefVector<Node> _children;
+    bool _running = false;
+    bool _destroying = false;
+    bool _cascadeOpacity : 1 = false;
+    bool _cascadeColor : 1 = false;
     Vec2 _anchorPoint;
 
     mutable Mat4 _transform;
 
     Size _contentSize;
-    bool _running = false;
-    bool _cascadeOpacity = false;
-    bool _cascadeColor = false;
-    uint8_t _opacity = 255;
     float _scaleX = 1.f, _scaleY = 1.f;
     Vec3 _rotation;
     int _tag = -1;
+    // Where the action manager keeps this node's actions (its entry's index), or none: finds
+    // them without a lookup, and makes stopping the actions of a node that has none (every
+    // clean-up) a read of this field. Written by the action manager alone.
+    uint32_t _actionSlot = UINT32_MAX;
+    friend class ActionManager;
+    uint8_t _opacity = 255;
     Color3B _color;
-    bool _destroying = false;
     Node* _parent = nullptr;
     std::unique_ptr<std::string> _name;  // most nodes have none
     uint64_t _orderOfArrival = 0;

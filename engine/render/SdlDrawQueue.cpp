@@ -4,6 +4,114 @@
 
 namespace sky {
 
+namespace sdl {
+
+namespace {
+
+// Costs in blended pixels: a copy's own overhead, and a pixel copied without blending.
+constexpr double kCopyCall = 80;
+constexpr double kUnblendedPixel = 0.1;
+
+struct Span {
+    int x0, x1;
+    bool blend;
+    bool operator==(const Span& o) const { return x0 == o.x0 && x1 == o.x1 && blend == o.blend; }
+};
+
+// Cuts the copy in bands of `band` rows: per band, the columns any of its pixels shows, and
+// within them the widest run of columns opaque all the way down. Bands cut alike are joined.
+Pieces cutInBands(const uint8_t* pixels, int pitch, int w, int h, bool additive, int band, double& cost) {
+    Pieces out;
+    std::vector<uint8_t> shown(static_cast<size_t>(w)), solid(static_cast<size_t>(w));
+    std::vector<Span> last;
+    size_t lastFirst = 0;
+    int lastEnd = -1;
+    double pixelsCost = 0;
+    for (int y0 = 0; y0 < h; y0 += band) {
+        const int y1 = std::min(h, y0 + band), rows = y1 - y0;
+        std::fill(shown.begin(), shown.end(), 0);
+        std::fill(solid.begin(), solid.end(), 1);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* alpha = pixels + size_t(y) * size_t(pitch) + 3;
+            for (int x = 0; x < w; ++x) {
+                const uint8_t a = alpha[size_t(x) * 4];
+                shown[size_t(x)] |= a != 0;
+                solid[size_t(x)] &= a == 255;
+            }
+        }
+        int l = 0;
+        while (l < w && !shown[size_t(l)]) ++l;
+        if (l == w) continue;
+        int r = w;
+        while (!shown[size_t(r - 1)]) --r;
+        int coreL = l, coreR = l;
+        for (int x = l; !additive && x < r;) {
+            if (!solid[size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e < r && solid[size_t(e)]) ++e;
+            if (e - x > coreR - coreL) coreL = x, coreR = e;
+            x = e;
+        }
+        std::vector<Span> spans;
+        const double core = double(coreR - coreL) * rows;
+        if ((1 - kUnblendedPixel) * core > 2 * kCopyCall) {
+            if (coreL > l) spans.push_back({l, coreL, true});
+            spans.push_back({coreL, coreR, false});
+            if (r > coreR) spans.push_back({coreR, r, true});
+            pixelsCost += double(r - l) * rows - core + kUnblendedPixel * core;
+        } else {
+            spans.push_back({l, r, true});
+            pixelsCost += double(r - l) * rows;
+        }
+        if (y0 == lastEnd && spans == last) {
+            for (size_t i = lastFirst; i < out.size(); ++i) out[i].area.h += rows;
+        } else {
+            lastFirst = out.size();
+            for (const Span& s : spans) out.push_back({SDL_Rect{s.x0, y0, s.x1 - s.x0, rows}, s.blend});
+            last = std::move(spans);
+        }
+        lastEnd = y1;
+    }
+    cost = pixelsCost + kCopyCall * double(out.size());
+    return out;
+}
+
+}  // namespace
+
+std::optional<Pieces> cutCopy(const uint8_t* pixels, int pitch, int w, int h, bool additive) {
+    const double whole = kCopyCall + double(w) * h;
+    std::optional<Pieces> best;
+    double bestCost = whole * 0.9;  // a cut that saves little is not worth its bookkeeping
+    for (int band : {4, 8, 16, 32}) {
+        double cost = 0;
+        Pieces cut = cutInBands(pixels, pitch, w, h, additive, band, cost);
+        if (cost < bestCost) bestCost = cost, best = std::move(cut);
+    }
+    return best;
+}
+
+const Pieces* SdlGpuTexture::piecesFor(const SDL_Rect& src, bool additive) {
+    const uint64_t key = uint64_t(src.x) << 46 | uint64_t(src.y) << 31 | uint64_t(src.w) << 16 |
+                         uint64_t(src.h) << 1 | uint64_t(additive);
+    auto it = _pieces.find(key);
+    if (it == _pieces.end()) {
+        std::optional<Pieces> cut;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex, &src, &pixels, &pitch) == 0) {
+            cut = cutCopy(static_cast<const uint8_t*>(pixels), pitch, src.w, src.h, additive);
+            SDL_UnlockTexture(tex);
+        }
+        it = _pieces.emplace(key, std::move(cut)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+}  // namespace sdl
+
 using sdl::intersect;
 using sdl::toSdl;
 
@@ -109,12 +217,34 @@ void SdlRenderer::Impl::exec(const Prim& p, SdlRenderer& self) {
             stateBlend = p.blend;
             stateMod = p.mod;
         }
-        if (p.angle == 0 && p.flip == SDL_FLIP_NONE)
+        if (p.pieces)
+            return execPieces(p, self);
+        else if (p.angle == 0 && p.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r, p.tex, &p.src, &p.dst);
         else
             SDL_RenderCopyExF(r, p.tex, &p.src, &p.dst, p.angle, nullptr, p.flip);
     }
     self.countDrawCall();
+}
+
+// The opaque pieces first, then the blended ones: the pieces do not overlap, so their order
+// does not matter, and the blend changes once. Each lands where SDL puts the whole copy.
+void SdlRenderer::Impl::execPieces(const Prim& p, SdlRenderer& self) {
+    const int x0 = int(p.dst.x), y0 = int(p.dst.y);
+    for (const BlendMode blend : {BlendMode::Opaque, p.blend}) {
+        for (const sdl::Piece& piece : *p.pieces) {
+            if (piece.blend != (blend != BlendMode::Opaque)) continue;
+            if (stateBlend != blend) {
+                SDL_SetTextureBlendMode(p.tex, toSdl(blend));
+                stateBlend = blend;
+            }
+            const SDL_Rect src{p.src.x + piece.area.x, p.src.y + piece.area.y, piece.area.w, piece.area.h};
+            const SDL_FRect dst{float(x0 + piece.area.x), float(y0 + piece.area.y), float(piece.area.w),
+                                float(piece.area.h)};
+            SDL_RenderCopyF(r, p.tex, &src, &dst);
+            self.countDrawCall();
+        }
+    }
 }
 
 // Sends a primitive to the innermost clip being collected, or to SDL.

@@ -144,8 +144,11 @@ private:
 std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     if (image.empty() || !image.hasPixels()) return nullptr;
     _impl->stateTex = nullptr;  // a new texture may take a freed one's address
-    // ARGB8888 is the format SDL's fast blitters and fills expect.
-    SDL_Texture* t = SDL_CreateTexture(_impl->r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+    // ARGB8888 is the format SDL's fast blitters and fills expect. The software renderer's are
+    // streaming, which costs nothing there, so that copies can be cut by their pixels.
+    const bool lockable = _impl->software;
+    SDL_Texture* t = SDL_CreateTexture(_impl->r, SDL_PIXELFORMAT_ARGB8888,
+                                       lockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
                                        image.width(), image.height());
     if (!t) {
         log(LogPriority::Error, "skyrend", "cannot create a %dx%d texture: %s", image.width(), image.height(),
@@ -165,7 +168,7 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTexture(const Image& image) {
     // The decoder knows whether a picture has any translucent pixel.
     const bool opaque = image.isOpaque();
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_unique<SdlGpuTexture>(t, w, h, _impl->alive, opaque);
+    return std::make_unique<SdlGpuTexture>(t, w, h, _impl->alive, opaque, lockable);
 }
 
 bool SdlRenderer::fillsTexturesInPlace() const { return _impl->software; }
@@ -191,7 +194,7 @@ std::unique_ptr<GpuTexture> SdlRenderer::createTextureInPlace(int width, int hei
         return nullptr;
     }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    return std::make_unique<SdlGpuTexture>(t, width, height, _impl->alive, opaque);
+    return std::make_unique<SdlGpuTexture>(t, width, height, _impl->alive, opaque, true);
 }
 
 namespace {
@@ -222,16 +225,28 @@ bool isFlatAffine(const Mat4& mat) {
     return std::fabs(dot) <= 1e-3f * std::max(n, 1e-6f);
 }
 
+// An upright, untinted copy pixel for pixel (SDL truncates the destination's size), big enough
+// to be worth cutting, of a part inside the texture.
+bool cuttable(const Prim& p, const SdlGpuTexture& gpu) {
+    constexpr int kSmallest = 1024;  // pixels
+    const SDL_Rect& s = p.src;
+    return (p.blend == BlendMode::Alpha || p.blend == BlendMode::Additive) && p.angle == 0 &&
+           p.flip == SDL_FLIP_NONE && p.mod.r == 255 && p.mod.g == 255 && p.mod.b == 255 && p.mod.a == 255 &&
+           int(p.dst.w) == s.w && int(p.dst.h) == s.h && s.w * s.h >= kSmallest && s.x >= 0 && s.y >= 0 &&
+           s.x + s.w <= gpu.w && s.y + s.h <= gpu.h && gpu.w < 32768 && gpu.h < 32768;
+}
+
 }  // namespace
 
 void SdlRenderer::drawQuad(const QuadDraw& q) {
     Impl& m = *_impl;
     if (!q.transform || q.local.size.width <= 0 || q.local.size.height <= 0) return;
     SDL_Texture* tex = nullptr;
+    SdlGpuTexture* gpu = nullptr;
     bool opaque = false;
     float texW = 1, texH = 1, kx = 1, ky = 1;
     if (q.texture) {
-        auto* gpu = static_cast<SdlGpuTexture*>(q.texture->gpuFor(*this));
+        gpu = static_cast<SdlGpuTexture*>(q.texture->gpuFor(*this));
         if (!gpu) return;
         tex = gpu->tex;
         opaque = gpu->opaque;
@@ -276,6 +291,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
                 p.src = SDL_Rect{int(q.source.origin.x * kx), int(q.source.origin.y * ky),
                                  std::max(1, int(std::ceil(q.source.size.width * kx))),
                                  std::max(1, int(std::ceil(q.source.size.height * ky)))};
+            if (tex && gpu->lockable && cuttable(p, *gpu))
+                p.pieces = gpu->piecesFor(p.src, p.blend == BlendMode::Additive);
             m.emit(std::move(p), *this);
             return;
         }

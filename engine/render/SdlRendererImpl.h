@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Image.h"
@@ -15,19 +17,39 @@ namespace sky {
 
 namespace sdl {
 
+// Part of an upright, unscaled copy, within its source rectangle. The software blender costs
+// about as much per pixel whatever the alpha, so a copy is cut where its pixels allow: clear
+// areas are left out, opaque ones copied without blending (both give the blend's very bytes),
+// the rest blended.
+struct Piece {
+    SDL_Rect area;
+    bool blend;
+};
+using Pieces = std::vector<Piece>;
+
+// How a copy of `w` x `h` pixels (ARGB8888 rows, `pitch` bytes apart) is best cut; additive
+// copies only leave out clear areas. Nothing when the copy is best sent whole.
+std::optional<Pieces> cutCopy(const uint8_t* pixels, int pitch, int w, int h, bool additive);
+
 class SdlGpuTexture : public GpuTexture {
 public:
-    SdlGpuTexture(SDL_Texture* t, int width, int height, std::weak_ptr<int> alive, bool opaque)
-        : tex(t), w(width), h(height), opaque(opaque), _alive(std::move(alive)) {}
+    SdlGpuTexture(SDL_Texture* t, int width, int height, std::weak_ptr<int> alive, bool opaque,
+                  bool lockable = false)
+        : tex(t), w(width), h(height), opaque(opaque), lockable(lockable), _alive(std::move(alive)) {}
     // The renderer frees its textures when it goes; destroying one twice would be a use after free.
     ~SdlGpuTexture() override {
         if (!_alive.expired()) SDL_DestroyTexture(tex);
     }
     SDL_Texture* tex;
-    int w, h;     // a placeholder's checker is smaller than the texture it stands for
-    bool opaque;  // every pixel's alpha is 255: an upright, untinted copy needs no blending
+    int w, h;       // a placeholder's checker is smaller than the texture it stands for
+    bool opaque;    // every pixel's alpha is 255: an upright, untinted copy needs no blending
+    bool lockable;  // a streaming texture of the software renderer: its pixels can be read
+
+    // The cut of a copy of `src` (null when it goes whole), worked out on its first use.
+    const Pieces* piecesFor(const SDL_Rect& src, bool additive);
 
 private:
+    std::unordered_map<uint64_t, std::optional<Pieces>> _pieces;
     std::weak_ptr<int> _alive;
 };
 
@@ -52,6 +74,7 @@ struct Prim {
     double angle = 0;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color mod{255, 255, 255, 255};
+    const Pieces* pieces = nullptr;  // a cut copy (owned by its texture)
     std::vector<SDL_Vertex> verts;
     std::optional<SDL_Rect> clip;
 };
@@ -120,6 +143,7 @@ struct SdlRenderer::Impl {
     void flush(SdlRenderer& self);
     static bool sameClip(const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b);
     void exec(const Prim& p, SdlRenderer& self);
+    void execPieces(const Prim& p, SdlRenderer& self);
     void emit(Prim&& p, SdlRenderer& self);
 
     // Clipping (SdlClipping.cpp): rectangular stencils become clip rectangles, others a mask.

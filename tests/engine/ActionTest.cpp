@@ -314,3 +314,85 @@ TEST_F(ActionTest, BlinkRestoresVisibility) {
     step(5);
     EXPECT_TRUE(node->isVisible());
 }
+
+namespace {
+// A move that counts its updates: a subclass of a common action, so it must keep its override.
+class CountingMove : public MoveBy {
+public:
+    static CountingMove* create(float duration, const Vec2& delta) {
+        return createObject<CountingMove>(duration, delta);
+    }
+    void update(float t) override {
+        ++updates;
+        MoveBy::update(t);
+    }
+    int updates = 0;
+};
+}  // namespace
+
+TEST_F(ActionTest, ASubclassOfACommonActionKeepsItsOverridesAndLandsWhereThePlainOneDoes) {
+    Node* plain = Node::create();
+    Node* counted = Node::create();
+    scene->addChild(plain);
+    scene->addChild(counted);
+    auto* move = MoveBy::create(0.3f, Vec2(7.3f, -2.1f));
+    plain->runAction(RepeatForever::create(Sequence::create({move, move->reverse()})));
+    auto* countingMove = CountingMove::create(0.3f, Vec2(7.3f, -2.1f));
+    counted->runAction(RepeatForever::create(Sequence::create({countingMove, countingMove->reverse()})));
+    for (int i = 0; i < 50; ++i) {
+        step(1, 0.0137f * static_cast<float>(i % 5 + 1));
+        ASSERT_EQ(plain->getPosition(), counted->getPosition()) << "frame " << i;
+    }
+    EXPECT_GT(countingMove->updates, 0);
+}
+
+// The manager keeps each target's actions in one array that it tidies as targets go; the targets
+// left must still find their own actions afterwards, and only their own.
+TEST_F(ActionTest, TargetsFindTheirOwnActionsAfterOthersWentAway) {
+    std::vector<Node*> targets;
+    for (int i = 0; i < 12; ++i) {
+        targets.push_back(Node::create());
+        scene->addChild(targets.back());
+        auto* a = MoveBy::create(10.f, Vec2(1, 0));
+        a->setTag(100 + i);
+        targets.back()->runAction(a);
+        if (i % 3 == 0) targets.back()->runAction(FadeTo::create(10.f, 0));
+    }
+    for (int i = 0; i < 12; i += 2) targets[i]->stopAllActions();  // between frames
+    step(1);
+    targets[1]->removeFromParent();  // cleaned up: its actions stop
+    targets[3]->pause();
+    step(1);
+    for (int i = 5; i < 12; i += 2) {
+        SCOPED_TRACE(i);
+        Action* a = targets[i]->getActionByTag(100 + i);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->getTarget(), targets[i]);
+        EXPECT_EQ(targets[i]->getNumberOfRunningActions(), i % 3 == 0 ? 2u : 1u);
+        EXPECT_EQ(targets[i]->getActionByTag(100 + i - 2), nullptr);
+    }
+    EXPECT_EQ(targets[0]->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(targets[3]->getNumberOfRunningActions(), 2u);
+    EXPECT_TRUE(director()->getActionManager()->isTargetPaused(targets[3]));
+    const float pausedAt = targets[3]->getPositionX();
+    targets[7]->stopActionByTag(107);
+    step(3);
+    EXPECT_EQ(targets[3]->getPositionX(), pausedAt);
+    EXPECT_EQ(targets[7]->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(targets[9]->getNumberOfRunningActions(), 2u);
+    EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 2u + 1u + 2u + 1u);
+}
+
+TEST_F(ActionTest, StoppingAFinishedActionWhoseNodeIsGoneDoesNothing) {
+    RefPtr<Action> done(MoveBy::create(0.05f, Vec2(1, 0)));
+    {
+        RefPtr<Node> gone(Node::create());
+        scene->addChild(gone.get());
+        gone->runAction(done.get());
+        step(10);
+        gone->removeFromParent();
+    }
+    node->runAction(MoveBy::create(1.f, Vec2(1, 0)));
+    node->stopAction(done.get());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}

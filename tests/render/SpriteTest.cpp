@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <rapidjson/document.h>
 
 #include "RenderTestSupport.h"
@@ -328,6 +329,84 @@ TEST_F(RenderTest, RotationsUseCopiesAndThreeAxisRotationsUseGeometry) {
     EXPECT_TRUE(sameColour(at(tilted, 320 - 8, 480), kRed));
     EXPECT_TRUE(sameColour(at(tilted, 320 + 8, 480), kGreen));
     EXPECT_TRUE(sameColour(at(tilted, 320 + 28, 480), Color4B(0, 0, 0, 255)));
+}
+
+// A picture with clear margins, an opaque middle, translucent rings and clear holes.
+Image cutPicture() {
+    Image img(96, 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const float dx = (x - 47.5f) / 38, dy = (y - 39.5f) / 30, d = dx * dx + dy * dy;
+            uint8_t* p = img.pixel(x, y);
+            p[0] = uint8_t(x * 5), p[1] = uint8_t(y * 7), p[2] = uint8_t((x ^ y) * 3);
+            p[3] = d > 1 ? 0 : d < 0.5f ? 255 : uint8_t(255 * (1 - d) * 2);
+            if ((x + 3 * y) % 29 == 0) p[3] = 0;
+            if (x == 47 && y > 30 && y < 50) p[3] = 128;
+        }
+    return img;
+}
+
+// Copies cut by their pixels (clear parts left out, opaque ones copied unblended) give the
+// very bytes SDL gives for the whole copy, wherever they land and however they blend.
+TEST_F(RenderTest, CutCopiesGiveTheBytesOfWholeCopies) {
+    Image ground(640, 960);
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint8_t* p = ground.pixel(x, y);
+            p[0] = uint8_t(x * 3 + y), p[1] = uint8_t(y * 5), p[2] = uint8_t(x * y), p[3] = 255;
+        }
+    const Image picture = cutPicture();
+    writePng("ground.png", ground);
+    writePng("cut.png", picture);
+    const struct {
+        float x, y;  // the copy's top left in output pixels
+        BlendMode blend;
+        bool fromFile;
+    } cases[] = {
+        {100, 200, BlendMode::Alpha, true},        {100.25f, 200.75f, BlendMode::Alpha, true},
+        {-20.5f, -10.25f, BlendMode::Alpha, true}, {590.5f, 930.5f, BlendMode::Alpha, true},
+        {33.5f, 400, BlendMode::Additive, true},   {-7.75f, 12.5f, BlendMode::Alpha, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << " blend " << int(c.blend));
+        Node* root = Node::create();
+        Sprite* back = Sprite::create("ground.png");
+        back->setPosition(320, 480);
+        root->addChild(back);
+        Sprite* s = c.fromFile ? Sprite::create("cut.png")
+                               : Sprite::createWithTexture(Texture2D::createWithImage(cutPicture()));
+        s->setBlendMode(c.blend);
+        s->setPosition(c.x + 48, 960 - c.y - 40);
+        root->addChild(s);
+        Image ours = drawFrame(root);
+        EXPECT_GT(renderer_->drawCallCount(), 2) << "the copy was cut";
+
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+        auto upload = [&](const Image& img) {
+            SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                               img.width(), img.height());
+            std::vector<uint32_t> argb(size_t(img.width()) * img.height());
+            SDL_ConvertPixels(img.width(), img.height(), SDL_PIXELFORMAT_RGBA32, img.data(), img.width() * 4,
+                              SDL_PIXELFORMAT_ARGB8888, argb.data(), img.width() * 4);
+            SDL_UpdateTexture(t, nullptr, argb.data(), img.width() * 4);
+            return t;
+        };
+        SDL_Texture* g = upload(ground);
+        SDL_Texture* t = upload(picture);
+        SDL_SetTextureBlendMode(g, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, g, nullptr, nullptr);
+        SDL_SetTextureBlendMode(t, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        const SDL_FRect dst{c.x, c.y, 96, 80};
+        SDL_RenderCopyF(r, t, nullptr, &dst);
+        Image whole(640, 960);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, whole.data(), 640 * 4);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surface);
+        int differing = 0;
+        for (size_t i = 0; i < size_t(640) * 960 * 4; ++i) differing += ours.data()[i] != whole.data()[i];
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(RenderTest, BackFaceCullingHidesSpritesTurnedAway) {

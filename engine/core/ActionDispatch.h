@@ -1,0 +1,219 @@
+#pragma once
+// The frame's hot path through the common actions: each kind steps, updates and answers isDone
+// through a switch on its kind instead of a virtual call, with the leaf updates inlined. The
+// virtual members of these classes run the very same bodies, so both paths do the same thing;
+// any other action (kind Other) takes its virtual path.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ActionComposite.h"
+#include "engine/core/ActionInterval.h"
+#include "engine/core/Node.h"
+
+namespace sky {
+
+struct ActionDispatch {
+    static float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+    // --- leaf updates ---
+
+    [[gnu::always_inline]] static void moveUpdate(MoveBy& a, float t) {
+        if (!a._target) return;
+        a.beginOnce();
+        a._target->setPosition(a._start + a._delta * t);
+    }
+
+    [[gnu::always_inline]] static void scaleUpdate(ScaleTo& a, float t) {
+        if (!a._target) return;
+        a.beginOnce();
+        a._target->setScale(lerp(a._startX, a._endX, t), lerp(a._startY, a._endY, t));
+    }
+
+    [[gnu::always_inline]] static void rotateToUpdate(RotateTo& a, float t) {
+        if (!a._target) return;
+        a.beginOnce();
+        if (a._is3D) {
+            a._target->setRotation3D(a._start + a._diff * t);
+        } else {
+            a._target->setRotation(a._start.z + a._diff.z * t);
+        }
+    }
+
+    [[gnu::always_inline]] static void rotateByUpdate(RotateBy& a, float t) {
+        if (!a._target) return;
+        a.beginOnce();
+        if (a._is3D) {
+            a._target->setRotation3D(a._start + a._delta * t);
+        } else {
+            a._target->setRotation(a._start.z + a._delta.z * t);
+        }
+    }
+
+    [[gnu::always_inline]] static void fadeUpdate(FadeTo& a, float t) {
+        if (!a._target) return;
+        a.beginOnce();
+        a._target->setOpacity(
+            static_cast<uint8_t>(std::lround(lerp(a._from, a._to, std::clamp(t, 0.f, 1.f)))));
+    }
+
+    // --- by kind ---
+    // Inlined one into another as a tree, never into themselves: an action nested in its own
+    // kind (a sequence in a sequence) takes a direct or virtual call at that level instead.
+
+    /// Update of an action inside a composite: the leaf kinds inline, anything else virtual.
+    [[gnu::always_inline]] static void updateLeaf(FiniteTimeAction* a, float t) {
+        switch (a->getKind()) {
+            case ActionKind::Move:
+                moveUpdate(static_cast<MoveBy&>(*a), t);
+                return;
+            case ActionKind::Scale:
+                scaleUpdate(static_cast<ScaleTo&>(*a), t);
+                return;
+            case ActionKind::RotateTo:
+                rotateToUpdate(static_cast<RotateTo&>(*a), t);
+                return;
+            case ActionKind::RotateBy:
+                rotateByUpdate(static_cast<RotateBy&>(*a), t);
+                return;
+            case ActionKind::Fade:
+                fadeUpdate(static_cast<FadeTo&>(*a), t);
+                return;
+            case ActionKind::Delay:
+                return;
+            default:
+                a->update(t);
+                return;
+        }
+    }
+
+    /// Sequence::update.
+    [[gnu::always_inline]] static void sequenceUpdate(Sequence& s, float t) {
+        float now = t * s._duration;
+        while (s._target && s._current < s.stepCount()) {
+            const Sequence::Step& current = s.stepAt(s._current);
+            FiniteTimeAction* a = current.action.get();
+            Node* target = s._target;
+            if (!s._currentStarted) {
+                a->startWithTarget(target);
+                s._currentStarted = true;
+            }
+            float start = current.start;
+            float dur = a->getDuration();
+            bool finished = t >= 1.f || now >= start + dur;
+            if (!finished) {
+                updateLeaf(a, dur > 0.f ? std::clamp((now - start) / dur, 0.f, 1.f) : 1.f);
+                return;
+            }
+            updateLeaf(a, 1.f);
+            // The child may have stopped this sequence (and with it the child).
+            if (!s._target) return;
+            a->stop();
+            s._currentStarted = false;
+            ++s._current;
+        }
+    }
+
+    /// ActionInterval::step, with the update by kind.
+    [[gnu::always_inline]] static void intervalStep(ActionInterval& a, float dt) {
+        a._elapsed += dt;
+        float t = 1.f;
+        // The interval's own end test, not an override's: an action that ends early by its own
+        // count (Repeat) has nothing left to apply, whatever t is.
+        const float duration = a.getDuration();
+        if (duration > 0.f && !a.ActionInterval::isDone())
+            t = std::clamp(static_cast<float>(a._elapsed / duration), 0.f, 1.f);
+        if (a.getKind() == ActionKind::Sequence) {
+            sequenceUpdate(static_cast<Sequence&>(a), t);
+        } else {
+            updateLeaf(&a, t);
+        }
+    }
+
+    /// Step of an action inside a repeat: a repeat in a repeat takes a direct call.
+    [[gnu::always_inline]] static void innerStep(ActionInterval* a, float dt) {
+        switch (a->getKind()) {
+            case ActionKind::Other:
+                a->step(dt);
+                return;
+            case ActionKind::RepeatForever:
+                static_cast<RepeatForever*>(a)->RepeatForever::step(dt);
+                return;
+            default:
+                intervalStep(*a, dt);
+                return;
+        }
+    }
+
+    [[gnu::always_inline]] static bool isDone(const Action* a) {
+        switch (a->getKind()) {
+            case ActionKind::Other:
+                return a->isDone();
+            case ActionKind::RepeatForever:
+                return false;
+            default:
+                return static_cast<const ActionInterval*>(a)->ActionInterval::isDone();
+        }
+    }
+
+    /// RepeatForever::step.
+    [[gnu::always_inline]] static void repeatForeverStep(RepeatForever& r, float dt) {
+        Node* target = r._target;
+        if (!target) return;
+        ActionInterval* inner = r._inner.get();
+        innerStep(inner, dt);
+        // Whole runs that fit in the left-over time complete too; a zero-length inner action
+        // restarts once per frame so it cannot spin.
+        for (int guard = 0; r._target && isDone(inner) && guard < 1000; ++guard) {
+            float over = inner->getElapsed() - inner->getDuration();
+            inner->stop();
+            inner->startWithTarget(target);
+            if (!(over > 0.f) || inner->getDuration() <= 0.f) break;
+            innerStep(inner, over);
+        }
+    }
+
+    /// A step from the action manager: the whole chain of the common kinds inline.
+    [[gnu::always_inline]] static void step(Action* a, float dt) {
+        switch (a->getKind()) {
+            case ActionKind::Other:
+                a->step(dt);
+                return;
+            case ActionKind::RepeatForever:
+                repeatForeverStep(static_cast<RepeatForever&>(*a), dt);
+                return;
+            default:
+                intervalStep(static_cast<ActionInterval&>(*a), dt);
+                return;
+        }
+    }
+
+    // --- cache hints ---
+
+    /// An action's first two cache lines, wherever they fall: all its step reads of it.
+    static void prefetchAction(const Action* a) {
+        const char* p = reinterpret_cast<const char*>(a);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+        __builtin_prefetch(p + 103);
+    }
+
+    static void prefetchInner(const Action* a) {
+        switch (a->getKind()) {
+            case ActionKind::Other:
+                a->prefetchInner();
+                return;
+            case ActionKind::RepeatForever:
+                prefetchAction(static_cast<const RepeatForever*>(a)->_inner.get());
+                return;
+            case ActionKind::Sequence: {
+                const auto* s = static_cast<const Sequence*>(a);
+                if (s->_current < s->stepCount()) prefetchAction(s->stepAt(s->_current).action.get());
+                return;
+            }
+            default:
+                return;
+        }
+    }
+};
+
+}  // namespace sky
