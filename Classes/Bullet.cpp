@@ -1,6 +1,7 @@
 #include "Bullet.h"
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/BlockPool.h"
 #include "engine/render/Animate.h"
 #include "engine/render/Animation.h"
 #include "engine/render/Armature.h"
@@ -13,31 +14,11 @@
 
 namespace {
 
-// Blocks for bullets, carved from slabs so that bullets lie close together (fewer pages for a
-// pass over them), and kept when freed for the next ones: as many as were ever alive at once
-// stay with the process. A sanitized build leaves every bullet to the allocator, which then
-// sees each use after free.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepBlocks = false;
-#else
-constexpr bool kKeepBlocks = true;
-#endif
-#else
-constexpr bool kKeepBlocks = true;
-#endif
-constexpr std::size_t kBlock = sizeof(PlayerBullet);
-constexpr std::size_t kSlabBlocks = 64;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-FreeBlock* g_freeBlocks = nullptr;
+// Bullets lie close together (fewer pages for a pass over them), in blocks kept for the next ones.
+constinit sky::BlockPool g_blocks(sizeof(PlayerBullet), alignof(PlayerBullet));
 
 bool pooled(std::size_t size, std::align_val_t align) {
-    return kKeepBlocks && size <= kBlock && align == std::align_val_t{alignof(PlayerBullet)};
+    return g_blocks.holds(size) && align == std::align_val_t{alignof(PlayerBullet)};
 }
 
 // Names of the pictures, made once: a bullet is made every few frames.
@@ -63,19 +44,7 @@ const std::string& playerShotFile(int plane, int displayLv) {
 }  // namespace
 
 void* Bullet::operator new(std::size_t size, std::align_val_t align) {
-    if (!pooled(size, align)) return ::operator new(size, align);
-    if (!g_freeBlocks) {
-        // Listed so that the slab is handed out from its start.
-        char* slab = static_cast<char*>(::operator new(kBlock* kSlabBlocks, align));
-        for (std::size_t i = kSlabBlocks; i-- > 0;) {
-            auto* b = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
-            b->next = g_freeBlocks;
-            g_freeBlocks = b;
-        }
-    }
-    FreeBlock* b = g_freeBlocks;
-    g_freeBlocks = b->next;
-    return b;
+    return pooled(size, align) ? g_blocks.take(size) : ::operator new(size, align);
 }
 
 void* Bullet::operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
@@ -88,10 +57,11 @@ void* Bullet::operator new(std::size_t size, std::align_val_t align, const std::
 
 void Bullet::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
     if (!p) return;
-    if (!pooled(size, align)) return ::operator delete(p, align);
-    auto* b = static_cast<FreeBlock*>(p);
-    b->next = g_freeBlocks;
-    g_freeBlocks = b;
+    if (pooled(size, align)) {
+        g_blocks.give(p, size);
+    } else {
+        ::operator delete(p, align);
+    }
 }
 
 bool Bullet::makeModel(const std::string& file) {

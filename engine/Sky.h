@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioRequest.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/BlockPool.h"
 #include "engine/base/Color.h"
 #include "engine/base/Create.h"
 #include "engine/base/FileUtils.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -195,6 +196,32 @@ TEST_F(Base, CreateObjectDeletesOnFailedInit) {
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->kind, 2);
     EXPECT_TRUE(AutoreleasePool::getInstance().contains(k));
+}
+
+TEST_F(Base, PooledBlocksAreAlignedApartAndReusedBySize) {
+    BlockPool pool(64, 64, 4, 1024);
+    EXPECT_TRUE(pool.holds(1));
+    EXPECT_TRUE(pool.holds(256));
+    EXPECT_FALSE(pool.holds(257));
+    // More than a slab's worth, of every size, so blocks come from several slabs.
+    std::vector<std::pair<char*, size_t>> blocks;
+    for (size_t i = 0; i < 40; ++i) {
+        const size_t size = 1 + (i * 67) % 256;
+        auto* p = static_cast<char*>(pool.take(size));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 64, 0u);
+        std::memset(p, static_cast<int>(i), size);
+        blocks.emplace_back(p, size);
+    }
+    for (size_t i = 0; i < blocks.size(); ++i)
+        for (size_t j = 0; j < blocks[i].second; ++j) ASSERT_EQ(blocks[i].first[j], static_cast<char>(i));
+    auto [block, size] = blocks[7];
+    pool.give(block, size);
+    if (BlockPool::kKeepsBlocks)
+        EXPECT_EQ(pool.take(size), block);  // the freed block of its size
+    else
+        pool.give(pool.take(size), size);
+    for (auto& [p, n] : blocks)
+        if (p != block) pool.give(p, n);
 }
 
 TEST_F(Base, RetainAfterTheLastReleaseIsCaught) {
