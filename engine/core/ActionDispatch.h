@@ -29,23 +29,15 @@ struct ActionDispatch {
         a._target->setScale(lerp(a._startX, a._endX, t), lerp(a._startY, a._endY, t));
     }
 
-    [[gnu::always_inline]] static void rotateToUpdate(RotateTo& a, float t) {
+    /// RotateTo turns through `_diff`, RotateBy through `_delta`: the same update.
+    template <class Rotate>
+    [[gnu::always_inline]] static void rotateUpdate(Rotate& a, const Vec3& span, float t) {
         if (!a._target) return;
         a.beginOnce();
         if (a._is3D) {
-            a._target->setRotation3D(a._start + a._diff * t);
+            a._target->setRotation3D(a._start + span * t);
         } else {
-            a._target->setRotation(a._start.z + a._diff.z * t);
-        }
-    }
-
-    [[gnu::always_inline]] static void rotateByUpdate(RotateBy& a, float t) {
-        if (!a._target) return;
-        a.beginOnce();
-        if (a._is3D) {
-            a._target->setRotation3D(a._start + a._delta * t);
-        } else {
-            a._target->setRotation(a._start.z + a._delta.z * t);
+            a._target->setRotation(a._start.z + span.z * t);
         }
     }
 
@@ -70,10 +62,10 @@ struct ActionDispatch {
                 scaleUpdate(static_cast<ScaleTo&>(*a), t);
                 return;
             case ActionKind::RotateTo:
-                rotateToUpdate(static_cast<RotateTo&>(*a), t);
+                rotateUpdate(static_cast<RotateTo&>(*a), static_cast<RotateTo&>(*a)._diff, t);
                 return;
             case ActionKind::RotateBy:
-                rotateByUpdate(static_cast<RotateBy&>(*a), t);
+                rotateUpdate(static_cast<RotateBy&>(*a), static_cast<RotateBy&>(*a)._delta, t);
                 return;
             case ActionKind::Fade:
                 fadeUpdate(static_cast<FadeTo&>(*a), t);

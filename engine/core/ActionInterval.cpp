@@ -100,7 +100,7 @@ void RotateTo::begin() {
                  shortestTurn(_start.z, _end.z));
 }
 
-void RotateTo::update(float t) { ActionDispatch::rotateToUpdate(*this, t); }
+void RotateTo::update(float t) { ActionDispatch::rotateUpdate(*this, _diff, t); }
 
 RotateTo* RotateTo::clone() const { return _is3D ? create(_duration, _end) : create(_duration, _end.z); }
 
@@ -120,7 +120,7 @@ bool RotateBy::init(float duration, const Vec3& degrees) {
 
 void RotateBy::begin() { _start = _target->getRotation3D(); }
 
-void RotateBy::update(float t) { ActionDispatch::rotateByUpdate(*this, t); }
+void RotateBy::update(float t) { ActionDispatch::rotateUpdate(*this, _delta, t); }
 
 RotateBy* RotateBy::clone() const { return _is3D ? create(_duration, _delta) : create(_duration, _delta.z); }
 RotateBy* RotateBy::reverse() const {
