@@ -68,9 +68,7 @@ bool Bullet::makeModel(const std::string& file) {
     sky::Sprite* model = sky::Sprite::create();
     if (!model) return false;
     _model = model;
-    // What SetModelTexture does for a sprite, without making the name again.
-    model->setTexture(file);
-    _radius = model->getContentSize().width * 0.5f;
+    SetModelTexture(file);
     addChild(model);
     return true;
 }

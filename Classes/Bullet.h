@@ -41,8 +41,7 @@ public:
 protected:
     static inline uint64_t s_flagsRaised = 0;
 
-    /// An empty sprite as the model, given `file` (as SetModelTexture does); false when no
-    /// sprite can be made.
+    /// An empty sprite as the model, given `file`; false when no sprite can be made.
     bool makeModel(const std::string& file);
 
     int _damage = 0;

@@ -73,6 +73,10 @@ void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletC
     // Flags raised by anything but this pass while it runs (a hurt craft's side effects) show
     // as a count that does not add up, and the clearing then reads the whole list.
     raised = Bullet::flagsRaised();
+    auto flag = [&raised](Bullet* bullet) {
+        if (!bullet->getNeedDestory()) ++raised;
+        bullet->setNeedDestory(true);
+    };
     for (size_t b = 0; b < bullets.size(); ++b) {
         Bullet* bullet = bullets.at(b);
         if (!bullet) continue;
@@ -82,8 +86,7 @@ void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletC
         }
         const sky::Vec2 p = bullet->getPosition();
         if (!BulletBoundRect.containsPoint(p)) {
-            bullet->setNeedDestory(true);
-            ++raised;
+            flag(bullet);
             flagged.push_back({b, bullet});
             continue;
         }
@@ -97,15 +100,13 @@ void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletC
                 AirCraft* enemy = enemies.at(i);
                 if (!enemy) continue;
                 if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));
-                if (!bullet->getNeedDestory()) ++raised;
-                bullet->setNeedDestory(true);
+                flag(bullet);
             }
             if (bullet->getNeedDestory()) flagged.push_back({b, bullet});
             bullet->setPosition(p + step);
         } else if (touches(p, player->getPosition(), bullet->getRadius() + player->getRadius())) {
             if (!invulnerable) player->hurt(static_cast<float>(bullet->getDamage()));
-            if (!bullet->getNeedDestory()) ++raised;
-            bullet->setNeedDestory(true);
+            flag(bullet);
             flagged.push_back({b, bullet});
         } else {
             bullet->setPosition(p + step);

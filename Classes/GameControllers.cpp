@@ -120,49 +120,50 @@ void prefetchRemoval(const std::vector<sky::Node*>& gone) {
     asm volatile("" : : "r"(sum));
 }
 
-}  // namespace
+// Erases the bullets `pick` hands to its callback (index and bullet, in list order) and takes
+// them from their parents: one compaction of the list (when the walk closes) and one of the
+// layer's children. The scratch list keeps its storage from pass to pass (taken, so a nested
+// call makes its own).
+std::vector<sky::Node*> g_goneScratch;
 
-void BulletController::ClearDieBullet(const std::vector<Flagged>& flagged, uint64_t raised) {
-    if (Bullet::flagsRaised() != raised) return ClearDieBullet();
-    for (const Flagged& f : flagged)
-        if (bullets.at(f.index) != f.bullet) return ClearDieBullet();
-    static std::vector<sky::Node*> scratch;
+template <class Pick>
+void clearBullets(Pick pick) {
     std::vector<sky::Node*> gone;
-    gone.swap(scratch);
+    gone.swap(g_goneScratch);
     {
-        sky::RefVector<Bullet>::Walk walk(bullets);
-        for (const Flagged& f : flagged) {
-            if (!f.bullet->getNeedDestory()) continue;  // lowered again meanwhile
-            bullets.erase(f.index);
-            gone.push_back(f.bullet);
-        }
+        sky::RefVector<Bullet>::Walk walk(BulletController::bullets);
+        pick([&gone](size_t i, Bullet* bullet) {
+            BulletController::bullets.erase(i);
+            gone.push_back(bullet);
+        });
         if (!gone.empty()) {
             prefetchRemoval(gone);
             sky::Node::removeFromParents(gone, true);
         }
     }
     gone.clear();
-    scratch.swap(gone);
+    g_goneScratch.swap(gone);
+}
+
+}  // namespace
+
+void BulletController::ClearDieBullet(const std::vector<Flagged>& flagged, uint64_t raised) {
+    if (Bullet::flagsRaised() != raised) return ClearDieBullet();
+    for (const Flagged& f : flagged)
+        if (bullets.at(f.index) != f.bullet) return ClearDieBullet();
+    clearBullets([&flagged](auto take) {
+        for (const Flagged& f : flagged)
+            if (f.bullet->getNeedDestory()) take(f.index, f.bullet);  // else lowered again meanwhile
+    });
 }
 
 void BulletController::ClearDieBullet() {
-    // One compaction of the list (when the walk closes) and one of the layer's children. The
-    // scratch list keeps its storage from pass to pass (taken, so a nested call makes its own).
-    static std::vector<sky::Node*> scratch;
-    std::vector<sky::Node*> gone;
-    gone.swap(scratch);
-    {
-        sky::RefVector<Bullet>::Walk walk(bullets);
+    clearBullets([](auto take) {
         for (size_t i = 0; i < bullets.size(); ++i) {
             Bullet* bullet = bullets.at(i);
-            if (!bullet || !bullet->getNeedDestory()) continue;
-            bullets.erase(i);
-            gone.push_back(bullet);
+            if (bullet && bullet->getNeedDestory()) take(i, bullet);
         }
-        if (!gone.empty()) sky::Node::removeFromParents(gone, true);
-    }
-    gone.clear();
-    scratch.swap(gone);
+    });
 }
 
 // ---- EnemyController ----

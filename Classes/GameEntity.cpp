@@ -17,10 +17,12 @@ void GameEntity::forward(float dist, float turn) {
     forward(dist);
 }
 
-bool GameEntity::SetModelTexture(const char* file) {
+bool GameEntity::SetModelTexture(const char* file) { return SetModelTexture(std::string(file ? file : "")); }
+
+bool GameEntity::SetModelTexture(const std::string& file) {
     auto* sprite = dynamic_cast<sky::Sprite*>(_model);
     if (!sprite) return false;
-    SetSpirteTexture(sprite, file);
+    sprite->setTexture(file);
     _radius = sprite->getContentSize().width * 0.5f;
     return true;
 }

@@ -36,6 +36,7 @@ public:
     /// Gives a sprite model the image `file` and sets the radius to half its width.
     /// False (radius unchanged) when the model is not a sprite.
     bool SetModelTexture(const char* file);
+    bool SetModelTexture(const std::string& file);
 
 protected:
     sky::Node* _model = nullptr;  // owned by the node tree

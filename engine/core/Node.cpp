@@ -79,13 +79,7 @@ Node::Node() = default;
 Node::~Node() {
     _destroying = true;
     // Nothing may call back into a node that no longer exists.
-    if (Director* d = Director::peekInstance()) {
-        if (mayBeRegistered(kHasTimers)) d->getScheduler()->unscheduleAllForTarget(this);
-        d->getActionManager()->removeAllActionsFromTarget(this);
-        if (mayBeRegistered(kHasListeners)) d->getEventDispatcher()->removeEventListenersForTarget(this);
-    }
-    if (mayBeRegistered(kHasObservers))
-        if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
+    leaveRegistries(Director::peekInstance());
     for (Node* child : _children) child->_parent = nullptr;
 }
 
@@ -351,14 +345,20 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    Director* director = Director::getInstance();
-    director->getActionManager()->removeAllActionsFromTarget(this);
-    if (mayBeRegistered(kHasTimers)) director->getScheduler()->unscheduleAllForTarget(this);
-    if (mayBeRegistered(kHasListeners)) director->getEventDispatcher()->removeEventListenersForTarget(this);
     // A node removed for good hears no more notices, even while something still holds it.
+    leaveRegistries(Director::getInstance());
+    forEachChildDuring([](Node* c) { c->cleanup(); });
+}
+
+void Node::leaveRegistries(Director* director) {
+    if (director) {
+        director->getActionManager()->removeAllActionsFromTarget(this);
+        if (mayBeRegistered(kHasTimers)) director->getScheduler()->unscheduleAllForTarget(this);
+        if (mayBeRegistered(kHasListeners))
+            director->getEventDispatcher()->removeEventListenersForTarget(this);
+    }
     if (mayBeRegistered(kHasObservers))
         if (NotificationCenter* nc = NotificationCenter::peekInstance()) nc->removeAllObservers(this);
-    forEachChildDuring([](Node* c) { c->cleanup(); });
 }
 
 void Node::pause() {

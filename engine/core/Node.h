@@ -15,6 +15,7 @@
 namespace sky {
 
 class Action;
+class Director;
 class Renderer;
 
 /// A timer's repeat count that never ends. Repeat n means n + 1 calls.
@@ -255,6 +256,8 @@ private:
     template <class Visit>
     void forEachChildDuring(Visit visit);
     void detachChild(Node* child, bool cleanup);
+    /// Drops its actions, timers, listeners and observers (the first three only with a director).
+    void leaveRegistries(Director* director);
 
     // Line 0 holds all a visit of a flat leaf reads and all a move of a flat node writes; line 1
     // the children, line 2 the full matrix, line 3 the rest.
