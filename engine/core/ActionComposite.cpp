@@ -31,12 +31,14 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _current = 0;
-    _currentStarted = false;
+    _running = nullptr;
 }
 
 void Sequence::stop() {
-    if (_currentStarted && _current < stepCount()) stepAt(_current).action->stop();
-    _currentStarted = false;
+    if (FiniteTimeAction* running = _running) {
+        _running = nullptr;
+        running->stop();
+    }
     ActionInterval::stop();
 }
 

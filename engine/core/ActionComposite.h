@@ -36,8 +36,11 @@ private:
     size_t stepCount() const { return _count; }
     const Step& stepAt(size_t i) const { return _count <= 2 ? _pair[i] : _steps[i]; }
 
-    size_t _current = 0;
-    bool _currentStarted = false;
+    // The first line ends with all a frame reads while a step runs: that step and its start.
+    // The steps themselves are read only when one starts or ends.
+    FiniteTimeAction* _running = nullptr;  // the current step once started (its Step holds it)
+    float _runningStart = 0.f;
+    uint32_t _current = 0;
     uint32_t _count = 0;
     // Each action beside its start time; the usual two inside the sequence itself, so a frame
     // reads no second block.

@@ -81,15 +81,17 @@ struct ActionDispatch {
     /// Sequence::update.
     [[gnu::always_inline]] static void sequenceUpdate(Sequence& s, float t) {
         float now = t * s._duration;
-        while (s._target && s._current < s.stepCount()) {
-            const Sequence::Step& current = s.stepAt(s._current);
-            FiniteTimeAction* a = current.action.get();
-            Node* target = s._target;
-            if (!s._currentStarted) {
-                a->startWithTarget(target);
-                s._currentStarted = true;
+        while (s._target) {
+            FiniteTimeAction* a = s._running;
+            if (!a) {
+                if (s._current >= s.stepCount()) return;
+                const Sequence::Step& next = s.stepAt(s._current);
+                a = next.action.get();
+                s._runningStart = next.start;
+                a->startWithTarget(s._target);
+                s._running = a;
             }
-            float start = current.start;
+            float start = s._runningStart;
             float dur = a->getDuration();
             bool finished = t >= 1.f || now >= start + dur;
             if (!finished) {
@@ -100,7 +102,7 @@ struct ActionDispatch {
             // The child may have stopped this sequence (and with it the child).
             if (!s._target) return;
             a->stop();
-            s._currentStarted = false;
+            s._running = nullptr;
             ++s._current;
         }
     }
@@ -181,29 +183,27 @@ struct ActionDispatch {
 
     // --- cache hints ---
 
-    /// An action's first two cache lines, wherever they fall: all its step reads of it.
-    static void prefetchAction(const Action* a) {
-        const char* p = reinterpret_cast<const char*>(a);
-        __builtin_prefetch(p);
-        __builtin_prefetch(p + 64);
-        __builtin_prefetch(p + 103);
-    }
-
-    static void prefetchInner(const Action* a) {
+    /// The action the next step of `a` drives, when `a` is a repeat or a sequence (else null).
+    static const Action* driven(const Action* a) {
         switch (a->getKind()) {
-            case ActionKind::Other:
-                a->prefetchInner();
-                return;
             case ActionKind::RepeatForever:
-                prefetchAction(static_cast<const RepeatForever*>(a)->_inner.get());
-                return;
+                return static_cast<const RepeatForever*>(a)->_inner.get();
             case ActionKind::Sequence: {
                 const auto* s = static_cast<const Sequence*>(a);
-                if (s->_current < s->stepCount()) prefetchAction(s->stepAt(s->_current).action.get());
-                return;
+                if (s->_running) return s->_running;
+                return s->_current < s->stepCount() ? s->stepAt(s->_current).action.get() : nullptr;
             }
             default:
-                return;
+                return nullptr;
+        }
+    }
+
+    /// The first line of what the next step of `a` drives: a hint, once `a` is in the cache.
+    static void prefetchInner(const Action* a) {
+        if (a->getKind() == ActionKind::Other) {
+            a->prefetchInner();
+        } else if (const Action* inner = driven(a)) {
+            __builtin_prefetch(inner);
         }
     }
 };

@@ -284,11 +284,9 @@ void ActionManager::update(float dt) {
         if (i + kPrefetchAhead < entryCount) {
             const Entry& ahead = _entries[i + kPrefetchAhead];
             if (!ahead.removed) {
-                Node::prefetchHot(ahead.target);
-                if (const Action* a = ahead.first) {
-                    __builtin_prefetch(a);
-                    __builtin_prefetch(reinterpret_cast<const char*>(a) + 63);
-                }
+                // A move of a clean flat node writes its first line alone.
+                __builtin_prefetch(ahead.target);
+                if (const Action* a = ahead.first) __builtin_prefetch(a);
             }
         }
         if (i + kPrefetchAhead / 2 < entryCount) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/BlockPool.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/ActionManager.h"
@@ -72,7 +73,38 @@ private:
     const Mat4* _saved;
 };
 
+// Blocks of one, three, five or seven lines; larger nodes come from the heap.
+constexpr size_t kLine = 64;
+constinit BlockPool g_nodeBlocks(kLine, kLine, 7);
+
+size_t blockBytes(size_t size) { return (((size + kLine - 1) / kLine) | 1) * kLine; }
+
+bool pooled(size_t size, std::align_val_t align) {
+    return static_cast<size_t>(align) <= kLine && g_nodeBlocks.holds(blockBytes(size));
+}
+
 }  // namespace
+
+void* Node::operator new(size_t size, std::align_val_t align) {
+    return pooled(size, align) ? g_nodeBlocks.take(blockBytes(size)) : ::operator new(size, align);
+}
+
+void* Node::operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size, align);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void Node::operator delete(void* p, size_t size, std::align_val_t align) noexcept {
+    if (!p) return;
+    if (pooled(size, align)) {
+        g_nodeBlocks.give(p, blockBytes(size));
+    } else {
+        ::operator delete(p, align);
+    }
+}
 
 Node::Node() = default;
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include "engine/base/Color.h"
 #include "engine/base/Create.h"
@@ -33,6 +34,12 @@ public:
     static Node* create() { return createObject<Node>(); }
     virtual bool init() { return true; }
     ~Node() override;
+
+    // Nodes come from a pool in blocks of an odd number of cache lines, so the first lines of
+    // many nodes (what a frame reads) spread over every cache set rather than half or a quarter.
+    static void* operator new(size_t size, std::align_val_t align);
+    static void* operator new(size_t size, std::align_val_t align, const std::nothrow_t&) noexcept;
+    static void operator delete(void* p, size_t size, std::align_val_t align) noexcept;
 
     // --- tree ---
     /// Adds a child (retained). A child that already has a parent is an assertion and ignored.
@@ -223,14 +230,6 @@ public:
     template <class T>
     bool isScheduled(void (T::*fn)(float)) const {
         return isScheduled(selectorKey(fn));
-    }
-
-    /// Asks the cache for the part of n a frame reads and a move writes (flags, transform,
-    /// position, children): a hint for loops that walk many nodes, with no effect on behaviour.
-    static void prefetchHot(const Node* n) {
-        const char* p = reinterpret_cast<const char*>(n);
-        __builtin_prefetch(p);
-        __builtin_prefetch(p + 64);
     }
 
     /// What the registries may hold for a node. Each registry sets its bit when something is

@@ -3,6 +3,9 @@
 // first), so a missing keep-alive or snapshot frees memory that is still in use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Sky.h"
 #include "support/EngineFixture.h"
 
@@ -27,6 +30,12 @@ struct SelfRemover : Mortal {
         removeFromParent();
         *aliveAfterRemoval = *alive;
     }
+};
+
+/// A node with `Extra` bytes of its own, to make nodes of many sizes.
+template <size_t Extra>
+struct Padded : Node {
+    unsigned char bytes[Extra];
 };
 
 Mortal* makeMortal(bool& alive) {
@@ -151,4 +160,38 @@ TEST_F(Lifetime, AnActionThatStopsItselfOnItsLastStepLeavesTheOthersRunning) {
     step(40);
     EXPECT_EQ(target->getNumberOfRunningActions(), 0u);
     EXPECT_NEAR(target->getPositionX(), 60.f, 1e-3f);
+}
+
+TEST_F(Lifetime, NodesOfEverySizeGetAlignedBlocksApartThroughChurn) {
+    using Made = std::pair<RefPtr<Node>, size_t>;
+    auto make = [](int kind) -> Made {
+        switch (kind % 5) {
+            case 0:
+                return {RefPtr<Node>(Node::create()), sizeof(Node)};
+            case 1:
+                return {RefPtr<Node>(Sprite::create()), sizeof(Sprite)};
+            case 2:
+                return {RefPtr<Node>(createObject<Padded<40>>()), sizeof(Padded<40>)};
+            case 3:
+                return {RefPtr<Node>(createObject<Padded<200>>()), sizeof(Padded<200>)};
+            default:
+                return {RefPtr<Node>(createObject<Padded<2000>>()), sizeof(Padded<2000>)};  // past the pool
+        }
+    };
+    std::vector<Made> nodes;
+    for (int round = 0; round < 2; ++round) {
+        // More than a slab holds, in mixed sizes; then half go and as many come back.
+        for (int i = 0; i < 1200; ++i) nodes.push_back(make(i));
+        AutoreleasePool::getInstance().clear();
+        for (size_t i = 0; i < nodes.size(); i += 2) nodes[i].first = nullptr;
+        std::erase_if(nodes, [](const Made& m) { return !m.first; });
+    }
+    std::vector<std::pair<uintptr_t, uintptr_t>> spans;
+    for (const auto& [node, size] : nodes) {
+        const auto at = reinterpret_cast<uintptr_t>(node.get());
+        EXPECT_EQ(at % 64, 0u);
+        spans.emplace_back(at, at + size);
+    }
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i) ASSERT_LE(spans[i - 1].second, spans[i].first);
 }
