@@ -8,6 +8,7 @@
 #include "engine/platform/FrameDriver.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/RunOptions.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/platform/ViewFactory.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
@@ -34,6 +35,8 @@ public:
         }
         if (!_sdlStarted)
             log(LogPriority::Info, "host", "no SDL video driver (%s); drawing without one", SDL_GetError());
+        // After SDL's start, which takes them too and would only queue an event nobody reads.
+        _stopSignals = std::make_unique<StopSignals>();
 
         _size = Size(options.windowWidth > 0 ? float(options.windowWidth) : 640.0f,
                      options.windowHeight > 0 ? float(options.windowHeight) : 960.0f);
@@ -73,6 +76,11 @@ public:
     void loop(FrameDriver& driver) override {
         driver.setResizeHandler([this](int w, int h) { resize(w, h); });
         while (!driver.finished()) {
+            if (int signal = StopSignals::caught()) {
+                log(LogPriority::Info, "host", "%s: the run stops after %d frames", StopSignals::name(signal),
+                    driver.frame());
+                break;
+            }
             driver.beforeFrame();
             bool clean = driver.runFrame(kFrameTime);
             driver.afterFrame(_renderer.get());
@@ -88,6 +96,7 @@ public:
     void close() override {
         setViewFactory(nullptr);
         _renderer.reset();
+        _stopSignals.reset();
         if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         _sdlStarted = false;
     }
@@ -112,6 +121,7 @@ private:
     Size _size;
     std::unique_ptr<SdlRenderer> _renderer;
     bool _sdlStarted = false;
+    std::unique_ptr<StopSignals> _stopSignals;
 };
 
 }  // namespace

@@ -122,6 +122,25 @@ TEST(HeadlessRun, NoRenderRunsTheFramesAndDumpsTheState) {
             << tag;
 }
 
+// A run without an end stops on Ctrl-C or a polite kill, at a frame boundary, and shuts down
+// as at its end (the state dump comes after the last frame). The kill after 20 more seconds only
+// ends a run that ignored the first signal.
+TEST(HeadlessRun, AnEndlessRunStopsCleanlyOnSigintOrSigterm) {
+    for (const char* signal : {"INT", "TERM"}) {
+        ScratchDir dir;
+        auto run =
+            runSkyrend(dir, headless(dir, {"--no-render", "--scene", "demo", "--dump-state", "state.json"}),
+                       std::string("timeout --preserve-status -k 20 -s ") + signal + " 3");
+        EXPECT_EQ(run.status, 0) << signal << "\n" << run.err;
+        EXPECT_NE(run.err.find(std::string("SIG") + signal + ": the run stops after "), std::string::npos)
+            << run.err;
+        rapidjson::Document doc;
+        doc.Parse(dir.read("state.json").c_str());
+        ASSERT_TRUE(doc.IsObject() && doc.HasMember("frame")) << signal;
+        EXPECT_GT(doc["frame"].GetInt(), 0) << signal;
+    }
+}
+
 TEST(HeadlessRun, AReplayedTapPressesTheDemoButton) {
     ScratchDir dir;
     dir.write("tap.txt",
