@@ -44,7 +44,10 @@ void Sequence::stop() {
 
 void Sequence::update(float t) { ActionDispatch::sequenceUpdate(*this, t); }
 
-void Sequence::prefetchInner() const { ActionDispatch::prefetchInner(this); }
+// Reached by a subclass (kind Other) alone: the hint by kind would call back here.
+void Sequence::prefetchInner() const {
+    if (const Action* a = ActionDispatch::driven(*this)) __builtin_prefetch(a);
+}
 
 Sequence* Sequence::clone() const {
     std::vector<FiniteTimeAction*> copies;
@@ -171,7 +174,9 @@ void RepeatForever::stop() {
 
 void RepeatForever::step(float dt) { ActionDispatch::repeatForeverStep(*this, dt); }
 
-void RepeatForever::prefetchInner() const { ActionDispatch::prefetchInner(this); }
+void RepeatForever::prefetchInner() const {
+    if (const Action* a = ActionDispatch::driven(*this)) __builtin_prefetch(a);
+}
 
 RepeatForever* RepeatForever::clone() const { return create(_inner->clone()); }
 RepeatForever* RepeatForever::reverse() const { return create(_inner->reverse()); }

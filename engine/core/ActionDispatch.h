@@ -183,16 +183,19 @@ struct ActionDispatch {
 
     // --- cache hints ---
 
-    /// The action the next step of `a` drives, when `a` is a repeat or a sequence (else null).
+    /// The action the next step drives.
+    static const Action* driven(const RepeatForever& r) { return r._inner.get(); }
+    static const Action* driven(const Sequence& s) {
+        if (s._running) return s._running;
+        return s._current < s.stepCount() ? s.stepAt(s._current).action.get() : nullptr;
+    }
+    /// The same when `a` is exactly a repeat or a sequence (else null).
     static const Action* driven(const Action* a) {
         switch (a->getKind()) {
             case ActionKind::RepeatForever:
-                return static_cast<const RepeatForever*>(a)->_inner.get();
-            case ActionKind::Sequence: {
-                const auto* s = static_cast<const Sequence*>(a);
-                if (s->_running) return s->_running;
-                return s->_current < s->stepCount() ? s->stepAt(s->_current).action.get() : nullptr;
-            }
+                return driven(static_cast<const RepeatForever&>(*a));
+            case ActionKind::Sequence:
+                return driven(static_cast<const Sequence&>(*a));
             default:
                 return nullptr;
         }

@@ -346,6 +346,40 @@ TEST_F(ActionTest, ASubclassOfACommonActionKeepsItsOverridesAndLandsWhereThePlai
     EXPECT_GT(countingMove->updates, 0);
 }
 
+namespace {
+// Subclasses of the two composites the manager looks ahead into: they take the virtual path.
+class OwnSequence : public Sequence {
+public:
+    static OwnSequence* create(std::initializer_list<FiniteTimeAction*> steps) {
+        return createObject<OwnSequence>(std::vector<FiniteTimeAction*>(steps));
+    }
+};
+class OwnRepeat : public RepeatForever {
+public:
+    static OwnRepeat* create(ActionInterval* inner) { return createObject<OwnRepeat>(inner); }
+};
+}  // namespace
+
+// Behind other targets, so the manager's look-ahead reaches them before they step.
+TEST_F(ActionTest, SubclassedCompositesBehindOtherTargetsStepLikeThePlainOnes) {
+    std::vector<Node*> targets;
+    for (int i = 0; i < 10; ++i) {
+        targets.push_back(Node::create());
+        scene->addChild(targets.back());
+        auto* move = MoveBy::create(1.f, Vec2(30, 0));
+        auto* back = move->reverse();
+        if (i == 6)
+            targets.back()->runAction(OwnRepeat::create(Sequence::create({move, back})));
+        else if (i == 7)
+            targets.back()->runAction(RepeatForever::create(OwnSequence::create({move, back})));
+        else
+            targets.back()->runAction(RepeatForever::create(Sequence::create({move, back})));
+    }
+    step(90);
+    for (int i : {6, 7}) EXPECT_EQ(targets[i]->getPosition(), targets[0]->getPosition()) << i;
+    EXPECT_NEAR(targets[0]->getPositionX(), 15.f, 1e-3f);
+}
+
 // The manager keeps each target's actions in one array that it tidies as targets go; the targets
 // left must still find their own actions afterwards, and only their own.
 TEST_F(ActionTest, TargetsFindTheirOwnActionsAfterOthersWentAway) {
