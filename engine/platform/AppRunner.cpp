@@ -21,6 +21,7 @@
 #include "engine/platform/ResourceSearch.h"
 #include "engine/platform/SdlLifetime.h"
 #include "engine/platform/StateDumpFile.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/TextureCache.h"
 
 namespace sky {
@@ -166,6 +167,8 @@ int runApplication(Application& app, int argc, char** argv) {
     quitSdl();
 
     for (const auto& e : driver.errors()) std::fprintf(stderr, "skyrend: %s\n", e.c_str());
+    // Stopped by a signal: everything is saved, so end by it (a shell sees the run was stopped).
+    StopSignals::passOn();
     return driver.errors().empty() ? 0 : 1;
 }
 

@@ -61,7 +61,9 @@ const std::vector<RunOption>& runOptionTable();
 
 inline constexpr const char* kRunOptionsSummary = "Runs Skyrend in a window, or without one with --headless";
 inline constexpr const char* kRunOptionsExitStatus =
-    "Exit status: 0 on a clean run; 1 on a bad option, a bad replay line, or an engine error.";
+    "Exit status: 0 on a clean run; 1 on a bad option, a bad replay line, or an engine error. A headless "
+    "run stopped by SIGINT or SIGTERM saves and shuts down, then ends by that signal (status 130 or 143 "
+    "in a shell).";
 
 /// The `--help` text.
 std::string runOptionsHelp(const std::string& program);

@@ -1,5 +1,7 @@
 #include "engine/platform/StopSignals.h"
 
+#include <cstdio>
+
 namespace sky {
 namespace {
 
@@ -30,5 +32,20 @@ StopSignals::~StopSignals() {
 int StopSignals::caught() { return g_caught; }
 
 const char* StopSignals::name(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
+
+void StopSignals::passOn() {
+    const int signal = g_caught;
+    if (signal == 0) return;
+    std::fflush(nullptr);
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(signal, &plain, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+}
 
 }  // namespace sky

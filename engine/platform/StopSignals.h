@@ -20,6 +20,10 @@ public:
     static int caught();
     /// "SIGINT" or "SIGTERM".
     static const char* name(int signal);
+    /// When a signal was caught, ends the process by it as if it had never been caught, so
+    /// whoever started the run sees it stopped (a shell loop ends on Ctrl-C). Call once all is
+    /// saved and shut down; does nothing when none was caught.
+    static void passOn();
 
 private:
     struct sigaction _previous[2];

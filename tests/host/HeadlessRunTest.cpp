@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -126,12 +127,17 @@ TEST(HeadlessRun, NoRenderRunsTheFramesAndDumpsTheState) {
 // as at its end (the state dump comes after the last frame). The kill after 20 more seconds only
 // ends a run that ignored the first signal.
 TEST(HeadlessRun, AnEndlessRunStopsCleanlyOnSigintOrSigterm) {
-    for (const char* signal : {"INT", "TERM"}) {
+    // Once shut down, the run ends by the signal itself, so a shell loop around it stops too.
+    const struct {
+        const char* signal;
+        int status;
+    } cases[] = {{"INT", 128 + SIGINT}, {"TERM", 128 + SIGTERM}};
+    for (const auto& [signal, status] : cases) {
         ScratchDir dir;
         auto run =
             runSkyrend(dir, headless(dir, {"--no-render", "--scene", "demo", "--dump-state", "state.json"}),
                        std::string("timeout --preserve-status -k 20 -s ") + signal + " 3");
-        EXPECT_EQ(run.status, 0) << signal << "\n" << run.err;
+        EXPECT_EQ(run.status, status) << signal << "\n" << run.err;
         EXPECT_NE(run.err.find(std::string("SIG") + signal + ": the run stops after "), std::string::npos)
             << run.err;
         rapidjson::Document doc;
