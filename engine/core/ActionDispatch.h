@@ -14,6 +14,9 @@ namespace sky {
 
 struct ActionDispatch {
     static float lerp(float a, float b, float t) { return a + (b - a) * t; }
+    /// std::clamp(t, 0, 1) by value, NaN through as there: kept in a register, where the
+    /// reference std::clamp returns went through the stack on the frame's longest chain.
+    static float clamp01(float t) { return t < 0.f ? 0.f : (1.f < t ? 1.f : t); }
 
     // --- leaf updates ---
 
@@ -44,16 +47,25 @@ struct ActionDispatch {
     [[gnu::always_inline]] static void fadeUpdate(FadeTo& a, float t) {
         if (!a._target) return;
         a.beginOnce();
-        a._target->setOpacity(
-            static_cast<uint8_t>(std::lround(lerp(a._from, a._to, std::clamp(t, 0.f, 1.f)))));
+        a._target->setOpacity(static_cast<uint8_t>(std::lround(lerp(a._from, a._to, clamp01(t)))));
     }
 
     // --- by kind ---
     // Inlined one into another as a tree, never into themselves: an action nested in its own
     // kind (a sequence in a sequence) takes a direct or virtual call at that level instead.
 
-    /// Update of an action inside a composite: the leaf kinds inline, anything else virtual.
+    /// Update of an action inside a composite: a move (the common leaf) inline, the other leaf
+    /// kinds by a direct call, anything else virtual: one test, not a jump table, on the
+    /// frame's path.
     [[gnu::always_inline]] static void updateLeaf(FiniteTimeAction* a, float t) {
+        if (a->getKind() == ActionKind::Move) [[likely]] {
+            moveUpdate(static_cast<MoveBy&>(*a), t);
+        } else {
+            updateOtherLeaf(a, t);
+        }
+    }
+
+    [[gnu::noinline]] static void updateOtherLeaf(FiniteTimeAction* a, float t) {
         switch (a->getKind()) {
             case ActionKind::Move:
                 moveUpdate(static_cast<MoveBy&>(*a), t);
@@ -83,28 +95,38 @@ struct ActionDispatch {
         float now = t * s._duration;
         while (s._target) {
             FiniteTimeAction* a = s._running;
-            if (!a) {
-                if (s._current >= s.stepCount()) return;
-                const Sequence::Step& next = s.stepAt(s._current);
-                a = next.action.get();
-                s._runningStart = next.start;
-                a->startWithTarget(s._target);
-                s._running = a;
-            }
+            if (!a && !(a = startNextStep(s))) return;
             float start = s._runningStart;
             float dur = a->getDuration();
             bool finished = t >= 1.f || now >= start + dur;
-            if (!finished) {
-                updateLeaf(a, dur > 0.f ? std::clamp((now - start) / dur, 0.f, 1.f) : 1.f);
+            if (!finished) [[likely]] {
+                updateLeaf(a, dur > 0.f ? clamp01((now - start) / dur) : 1.f);
                 return;
             }
-            updateLeaf(a, 1.f);
-            // The child may have stopped this sequence (and with it the child).
-            if (!s._target) return;
-            a->stop();
-            s._running = nullptr;
-            ++s._current;
+            if (!finishRunningStep(s, a)) return;
         }
+    }
+
+    // A sequence's step starting or ending: once per step, not per frame, so out of the frame's
+    // inlined path.
+    [[gnu::noinline]] static FiniteTimeAction* startNextStep(Sequence& s) {
+        if (s._current >= s.stepCount()) return nullptr;
+        const Sequence::Step& next = s.stepAt(s._current);
+        FiniteTimeAction* a = next.action.get();
+        s._runningStart = next.start;
+        a->startWithTarget(s._target);
+        s._running = a;
+        return a;
+    }
+    /// False when the step stopped its sequence.
+    [[gnu::noinline]] static bool finishRunningStep(Sequence& s, FiniteTimeAction* a) {
+        updateLeaf(a, 1.f);
+        // The child may have stopped this sequence (and with it the child).
+        if (!s._target) return false;
+        a->stop();
+        s._running = nullptr;
+        ++s._current;
+        return true;
     }
 
     /// ActionInterval::step, with the update by kind.
@@ -115,7 +137,7 @@ struct ActionDispatch {
         // count (Repeat) has nothing left to apply, whatever t is.
         const float duration = a.getDuration();
         if (duration > 0.f && !a.ActionInterval::isDone())
-            t = std::clamp(static_cast<float>(a._elapsed / duration), 0.f, 1.f);
+            t = clamp01(static_cast<float>(a._elapsed / duration));
         if (a.getKind() == ActionKind::Sequence) {
             sequenceUpdate(static_cast<Sequence&>(a), t);
         } else {
@@ -155,8 +177,13 @@ struct ActionDispatch {
         if (!target) return;
         ActionInterval* inner = r._inner.get();
         innerStep(inner, dt);
-        // Whole runs that fit in the left-over time complete too; a zero-length inner action
-        // restarts once per frame so it cannot spin.
+        if (r._target && isDone(inner)) [[unlikely]]
+            restartRuns(r, inner, target);
+    }
+
+    /// Whole runs that fit in the left-over time complete too; a zero-length inner action
+    /// restarts once per frame so it cannot spin.
+    [[gnu::noinline]] static void restartRuns(RepeatForever& r, ActionInterval* inner, Node* target) {
         for (int guard = 0; r._target && isDone(inner) && guard < 1000; ++guard) {
             float over = inner->getElapsed() - inner->getDuration();
             inner->stop();
