@@ -279,16 +279,7 @@ void Node::sortAllChildren() {
 
 // --- geometry ---
 
-void Node::setPosition(const Vec2& p) {
-    _position = p;
-    // A move only shifts a clean transform: no need to redo its rotation (and sines) every frame.
-    if (_transformDirty) return;
-    if (_flatLocal && !_ignoreAnchorForPosition) {
-        _affine[4] = p.x - _anchorShift[0];
-        _affine[5] = p.y - _anchorShift[1];
-        _matrixMoved = true;
-        return;
-    }
+void Node::shiftTransform() {
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 pos = _ignoreAnchorForPosition ? _position + anchor : _position;
     if (_flatLocal) {

@@ -252,6 +252,8 @@ protected:
 private:
     void insertChild(Node* child, int z);
     const Mat4& computeTransform() const;
+    /// setPosition's rest, for a node whose move is not a plain shift of its affine map.
+    void shiftTransform();
     template <class Visit>
     void forEachChildDuring(Visit visit);
     void detachChild(Node* child, bool cleanup);
@@ -303,5 +305,19 @@ private:
 };
 
 static_assert(sizeof(Node) == 256, "a node is four cache lines");
+
+// In the header so a caller that moves many nodes (an action's step) can inline the common case.
+inline void Node::setPosition(const Vec2& p) {
+    _position = p;
+    // A move only shifts a clean transform: no need to redo its rotation (and sines) every frame.
+    if (_transformDirty) return;
+    if (_flatLocal && !_ignoreAnchorForPosition) [[likely]] {
+        _affine[4] = p.x - _anchorShift[0];
+        _affine[5] = p.y - _anchorShift[1];
+        _matrixMoved = true;
+        return;
+    }
+    shiftTransform();
+}
 
 }  // namespace sky
