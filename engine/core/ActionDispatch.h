@@ -3,7 +3,6 @@
 // through a switch on its kind instead of a virtual call, with the leaf updates inlined. The
 // virtual members of these classes run the very same bodies, so both paths do the same thing;
 // any other action (kind Other) takes its virtual path.
-#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ActionComposite.h"
@@ -67,9 +66,6 @@ struct ActionDispatch {
 
     [[gnu::noinline]] static void updateOtherLeaf(FiniteTimeAction* a, float t) {
         switch (a->getKind()) {
-            case ActionKind::Move:
-                moveUpdate(static_cast<MoveBy&>(*a), t);
-                return;
             case ActionKind::Scale:
                 scaleUpdate(static_cast<ScaleTo&>(*a), t);
                 return;
