@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
     if (small != t.end() && large != t.end()) {
         const double growth =
             (benchratio::median(large->second) / 8000) / (benchratio::median(small->second) / 500);
-        std::printf("churning cost per bullet, 8,000 vs 500: %.2f (target <= 1.20) %s\n", growth,
+        std::printf("churning cost per bullet, 8,000 vs 500: %.3f (target <= 1.20) %s\n", growth,
                     growth <= 1.2 ? "met" : "MISSED");
     }
     return 0;

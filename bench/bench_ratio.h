@@ -73,7 +73,7 @@ inline bool printPairs(const Reporter& reporter, const std::vector<Pair>& pairs,
             verdict = met ? "met" : "MISSED";
             allMet = allMet && met;
         }
-        std::printf("%-34s %9.4f %-2s %9.4f %-2s %8.2f %8s %s  (%zu repetitions)\n", p.label.c_str(),
+        std::printf("%-34s %9.4f %-2s %9.4f %-2s %8.3f %8s %s  (%zu repetitions)\n", p.label.c_str(),
                     median(fl->second), unit, median(f->second), unit, ratio, target, verdict, n);
     }
     return allMet;
