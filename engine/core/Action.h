@@ -22,7 +22,9 @@ enum class ActionKind : uint8_t {
     Fade,
     Delay,
     Sequence,
-    RepeatForever
+    RepeatForever,
+    Spawn,
+    Ease
 };
 
 /// Base of every action. Life: startWithTarget(), then step(dt) each frame until isDone(),

@@ -65,52 +65,53 @@ Sequence* Sequence::reverse() const {
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     float longest = 0.f;
+    std::vector<Member> list;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
-        _actions.emplace_back(a);
+        list.push_back({RefPtr<FiniteTimeAction>(a), false});
         longest = std::max(longest, a->getDuration());
     }
-    _finished.assign(_actions.size(), false);
+    _count = static_cast<uint32_t>(list.size());
+    setKindIfExactly<Spawn>(ActionKind::Spawn);
+    if (_count <= kInlineMembers) {
+        std::move(list.begin(), list.end(), _inline);
+    } else {
+        _more = std::move(list);
+    }
     return initWithDuration(longest);
+}
+
+void Spawn::markAll(bool finished) {
+    Member* p = members();
+    for (size_t i = 0; i < _count; ++i) p[i].finished = finished;
 }
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _finished.assign(_actions.size(), false);
-    for (auto& a : _actions) a->startWithTarget(target);
+    markAll(false);
+    Member* p = members();
+    for (size_t i = 0; i < _count; ++i) p[i].action->startWithTarget(target);
 }
 
 void Spawn::stop() {
-    for (size_t i = 0; i < _actions.size(); ++i)
-        if (!_finished[i]) _actions[i]->stop();
-    _finished.assign(_actions.size(), true);
+    Member* p = members();
+    for (size_t i = 0; i < _count; ++i)
+        if (!p[i].finished) p[i].action->stop();
+    markAll(true);
     ActionInterval::stop();
 }
 
-void Spawn::update(float t) {
-    float now = t * _duration;
-    for (size_t i = 0; i < _actions.size() && _target; ++i) {
-        if (_finished[i]) continue;
-        FiniteTimeAction* a = _actions[i].get();
-        float dur = a->getDuration();
-        bool done = t >= 1.f || now >= dur;
-        a->update(done || dur <= 0.f ? 1.f : std::clamp(now / dur, 0.f, 1.f));
-        if (done && _target && !_finished[i]) {
-            _finished[i] = true;
-            a->stop();
-        }
-    }
-}
+void Spawn::update(float t) { ActionDispatch::spawnUpdate(*this, t); }
 
 Spawn* Spawn::clone() const {
     std::vector<FiniteTimeAction*> copies;
-    for (const auto& a : _actions) copies.push_back(a->clone());
+    for (size_t i = 0; i < _count; ++i) copies.push_back(members()[i].action->clone());
     return create(copies);
 }
 
 Spawn* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> rev;
-    for (const auto& a : _actions) rev.push_back(a->reverse());
+    for (size_t i = 0; i < _count; ++i) rev.push_back(members()[i].action->reverse());
     return create(rev);
 }
 

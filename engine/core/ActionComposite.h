@@ -50,6 +50,8 @@ private:
 
 /// Runs actions together; lasts as long as the longest.
 class Spawn : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions) {
         return createObject<Spawn>(std::vector<FiniteTimeAction*>(actions));
@@ -65,8 +67,21 @@ public:
     Spawn* reverse() const override;
 
 private:
-    std::vector<RefPtr<FiniteTimeAction>> _actions;
-    std::vector<bool> _finished;
+    // Each action beside whether it has finished this run: one array a frame walks, the usual
+    // few inside the spawn itself.
+    struct Member {
+        RefPtr<FiniteTimeAction> action;
+        bool finished = false;
+    };
+    static constexpr uint32_t kInlineMembers = 3;
+    size_t memberCount() const { return _count; }
+    Member* members() { return _count <= kInlineMembers ? _inline : _more.data(); }
+    const Member* members() const { return _count <= kInlineMembers ? _inline : _more.data(); }
+    void markAll(bool finished);
+
+    uint32_t _count = 0;
+    Member _inline[kInlineMembers];
+    std::vector<Member> _more;  // when there are more than kInlineMembers
 };
 
 /// Runs an action `times` times in a row.

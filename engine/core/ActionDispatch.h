@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/ActionComposite.h"
+#include "engine/core/ActionEase.h"
 #include "engine/core/ActionInterval.h"
 #include "engine/core/Node.h"
 
@@ -80,6 +81,12 @@ struct ActionDispatch {
                 return;
             case ActionKind::Delay:
                 return;
+            case ActionKind::Ease:
+                easeUpdate(static_cast<ActionEase&>(*a), t);
+                return;
+            case ActionKind::Spawn:
+                spawnUpdate(static_cast<Spawn&>(*a), t);
+                return;
             default:
                 a->update(t);
                 return;
@@ -100,6 +107,45 @@ struct ActionDispatch {
                 return;
             }
             if (!finishRunningStep(s, a)) return;
+        }
+    }
+
+    /// ActionEase::update.
+    [[gnu::always_inline]] static void easeUpdate(ActionEase& e, float t) {
+        updateLeaf(e._inner.get(), e.ease(t));
+    }
+
+    /// Update of an action inside a spawn: a sequence or an ease inline, the rest as a leaf.
+    [[gnu::always_inline]] static void updateMember(FiniteTimeAction* a, float t) {
+        switch (a->getKind()) {
+            case ActionKind::Sequence:
+                sequenceUpdate(static_cast<Sequence&>(*a), t);
+                return;
+            case ActionKind::Ease:
+                easeUpdate(static_cast<ActionEase&>(*a), t);
+                return;
+            default:
+                updateLeaf(a, t);
+                return;
+        }
+    }
+
+    /// Spawn::update.
+    static void spawnUpdate(Spawn& s, float t) {
+        float now = t * s._duration;
+        const size_t n = s.memberCount();
+        Spawn::Member* members = s.members();
+        for (size_t i = 0; i < n && s._target; ++i) {
+            Spawn::Member& p = members[i];
+            if (p.finished) continue;
+            FiniteTimeAction* a = p.action.get();
+            float dur = a->getDuration();
+            bool done = t >= 1.f || now >= dur;
+            updateMember(a, done || dur <= 0.f ? 1.f : clamp01(now / dur));
+            if (done && s._target && !p.finished) {
+                p.finished = true;
+                a->stop();
+            }
         }
     }
 
@@ -136,6 +182,8 @@ struct ActionDispatch {
             t = clamp01(static_cast<float>(a._elapsed / duration));
         if (a.getKind() == ActionKind::Sequence) {
             sequenceUpdate(static_cast<Sequence&>(a), t);
+        } else if (a.getKind() == ActionKind::Spawn) {
+            spawnUpdate(static_cast<Spawn&>(a), t);
         } else {
             updateLeaf(&a, t);
         }

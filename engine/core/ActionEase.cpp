@@ -14,6 +14,8 @@ constexpr float kOvershoot = 1.70158f;
 bool ActionEase::init(ActionInterval* inner) {
     if (!inner) return false;
     _inner = inner;
+    setKindIfExactly<EaseBackOut, EaseBackIn, EaseSineIn, EaseSineOut, EaseSineInOut, EaseQuadraticActionIn,
+                     EaseQuadraticActionOut, EaseQuadraticActionInOut>(ActionKind::Ease);
     return initWithDuration(inner->getDuration());
 }
 
@@ -27,7 +29,7 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float t) { ActionDispatch::updateLeaf(_inner.get(), ease(t)); }
+void ActionEase::update(float t) { ActionDispatch::easeUpdate(*this, t); }
 
 #define SKY_DEFINE_EASE(Name, Reverse, expr)                                         \
     Name* Name::clone() const { return create(_inner->clone()); }                    \

@@ -7,6 +7,8 @@ namespace sky {
 
 /// Wraps an interval action and bends its progress curve.
 class ActionEase : public ActionInterval {
+    friend struct ActionDispatch;
+
 public:
     bool init(ActionInterval* inner);
     void startWithTarget(Node* target) override;

@@ -298,6 +298,12 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 }
 
 void Node::setContentSize(const Size& size) {
+    // The same size, bit for bit, leaves a flat transform as it is: recomputing it would give the
+    // very same entries (a flat move shifts by the computed anchor shift). A 3-D one is redone,
+    // since its moves do not take the full product's path.
+    if (_flatLocal && std::bit_cast<uint32_t>(size.width) == std::bit_cast<uint32_t>(_contentSize.width) &&
+        std::bit_cast<uint32_t>(size.height) == std::bit_cast<uint32_t>(_contentSize.height))
+        return;
     _contentSize = size;
     _transformDirty = true;
 }

@@ -430,3 +430,31 @@ TEST_F(ActionTest, StoppingAFinishedActionWhoseNodeIsGoneDoesNothing) {
     node->stopAction(done.get());
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
+
+TEST_F(ActionTest, ASpawnOfManyActionsRunsEachAsIfAlone) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    auto actions = [] {
+        return std::vector<FiniteTimeAction*>{
+            EaseSineOut::create(MoveBy::create(0.5f, Vec2(40, 0))),
+            Sequence::create({ScaleTo::create(0.2f, 2.f), ScaleTo::create(0.2f, 1.5f)}),
+            FadeTo::create(0.3f, 55),
+            RotateBy::create(0.6f, 90.f),
+        };
+    };
+    node->runAction(Spawn::create(actions()));
+    for (FiniteTimeAction* a : actions()) other->runAction(a);
+    for (int f = 0; f < 40; ++f) {
+        step(1);
+        SCOPED_TRACE(f);
+        EXPECT_NEAR(node->getPositionX(), other->getPositionX(), 1e-3f);
+        EXPECT_NEAR(node->getScaleX(), other->getScaleX(), 1e-4f);
+        EXPECT_NEAR(node->getOpacity(), other->getOpacity(), 1);
+        EXPECT_NEAR(node->getRotation(), other->getRotation(), 1e-3f);
+    }
+    EXPECT_FLOAT_EQ(node->getPositionX(), other->getPositionX());
+    EXPECT_FLOAT_EQ(node->getScaleX(), 1.5f);
+    EXPECT_EQ(node->getOpacity(), 55);
+    EXPECT_FLOAT_EQ(node->getRotation(), 90.f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}

@@ -427,3 +427,23 @@ TEST_F(NodeTree, RemoveAllChildrenFromInsideAChildsExit) {
     parent->removeAllChildren();
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
+
+TEST_F(NodeTree, SettingTheSameContentSizeKeepsTheTransformItWouldCompute) {
+    RefPtr<Node> a(Node::create()), b(Node::create());
+    for (Node* n : {a.get(), b.get()}) {
+        n->setRotation(33.f);
+        n->setScale(1.3f);
+        n->setAnchorPoint(Vec2(0.5f, 0.25f));
+        n->setContentSize(Size(20, 30));
+        n->getNodeToParentTransform();
+        n->setPosition(17.25f, -3.5f);
+    }
+    a->setContentSize(Size(20, 30));
+    b->setContentSize(Size(21, 30));
+    b->setContentSize(Size(20, 30));  // recomputed from scratch
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(a->getNodeToParentTransform().m[k], b->getNodeToParentTransform().m[k]) << k;
+    a->setContentSize(Size(20, 31));
+    EXPECT_EQ(a->getContentSize(), Size(20, 31));
+    EXPECT_NE(a->getNodeToParentTransform().m[13], b->getNodeToParentTransform().m[13]);
+}
