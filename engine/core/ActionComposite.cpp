@@ -156,19 +156,24 @@ Repeat* Repeat::reverse() const { return create(_inner->reverse(), _times); }
 
 // --- repeat forever ---
 
+uint32_t ActionDispatch::repeatEpoch = 0;
+
 bool RepeatForever::init(ActionInterval* action) {
     if (!action) return false;
+    ++ActionDispatch::repeatEpoch;
     _inner = action;
     setKindIfExactly<RepeatForever>(ActionKind::RepeatForever);
     return true;
 }
 
 void RepeatForever::startWithTarget(Node* target) {
+    ++ActionDispatch::repeatEpoch;
     ActionInterval::startWithTarget(target);
     _inner->startWithTarget(target);
 }
 
 void RepeatForever::stop() {
+    ++ActionDispatch::repeatEpoch;
     _inner->stop();
     ActionInterval::stop();
 }

@@ -237,6 +237,29 @@ struct ActionDispatch {
         }
     }
 
+    // --- a running repeat forever ---
+
+    /// Changes whenever a repeat forever starts, stops or is given its action: while it holds,
+    /// one known to run still runs and still drives the same action.
+    static uint32_t repeatEpoch;
+
+    /// What `a` repeats when it is exactly a repeat forever running on `target`, else null.
+    static ActionInterval* runningInner(const Action* a, const Node* target) {
+        if (a->getKind() != ActionKind::RepeatForever) return nullptr;
+        const auto& r = static_cast<const RepeatForever&>(*a);
+        return r._target && r._target == target ? r._inner.get() : nullptr;
+    }
+
+    /// repeatForeverStep for a repeat known to run on `target` and to repeat `inner`: it reads
+    /// the repeat itself only when `inner` ends or a repeat started or stopped meanwhile.
+    [[gnu::always_inline]] static void runningRepeatStep(RepeatForever& r, ActionInterval* inner,
+                                                         Node* target, float dt) {
+        const uint32_t epoch = repeatEpoch;
+        innerStep(inner, dt);
+        if ((epoch == repeatEpoch || r._target) && isDone(inner)) [[unlikely]]
+            restartRuns(r, inner, target);
+    }
+
     /// A step from the action manager: the whole chain of the common kinds inline.
     [[gnu::always_inline]] static void step(Action* a, float dt) {
         switch (a->getKind()) {

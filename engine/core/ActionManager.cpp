@@ -20,6 +20,7 @@ constexpr uint32_t kNoSlot = UINT32_MAX;
 void ActionManager::Entry::push(Action* a) {
     if (size == 0) {
         first = a;
+        driven = nullptr;
     } else {
         if (!more) more = std::make_unique<std::vector<Action*>>();
         more->push_back(a);
@@ -29,6 +30,7 @@ void ActionManager::Entry::push(Action* a) {
 
 void ActionManager::Entry::erase(size_t i) {
     if (i == 0) {
+        driven = nullptr;
         const bool rest = more && !more->empty();
         first = rest ? more->front() : nullptr;
         if (rest) more->erase(more->begin());
@@ -39,6 +41,7 @@ void ActionManager::Entry::erase(size_t i) {
 }
 
 void ActionManager::Entry::eraseNulls() {
+    if (!first) driven = nullptr;
     if (more) {
         std::erase(*more, nullptr);
         if (!first && !more->empty()) {
@@ -89,6 +92,7 @@ ActionManager::Entry* ActionManager::findHolding(const Action* action) {
 
 void ActionManager::retire(Entry& e) {
     e.removed = true;
+    e.driven = nullptr;
     e.target->_actionSlot = kNoSlot;
     e.target = nullptr;
     ++_removedEntries;
@@ -122,6 +126,7 @@ void ActionManager::removeAction(Action* action) {
     if (_inUpdate) {
         _needsCompact = true;
         e->slot(at) = nullptr;
+        if (at == 0) e->driven = nullptr;
     } else {
         e->erase(at);
     }
@@ -130,7 +135,7 @@ void ActionManager::removeAction(Action* action) {
     const size_t index = static_cast<size_t>(e - _entries.data());
     ++_holdCompact;
     action->stop();
-    action->release();
+    drop(action);
     --_holdCompact;
     e = &_entries[index];
     if (e->count == 0 && !e->removed) retire(*e);
@@ -151,13 +156,13 @@ void ActionManager::removeAllIn(Entry* e) {
     retire(*e);
     if (first) {
         first->stop();
-        first->release();
+        drop(first);
     }
     if (more) {
         for (Action* a : *more) {
             if (!a) continue;
             a->stop();
-            a->release();
+            drop(a);
         }
     }
     compactIfWorthIt();
@@ -244,8 +249,34 @@ void ActionManager::stepOne(size_t i, float dt) {
     ActionDispatch::step(a, dt);
     // The step may have removed it (or everything) already.
     Entry* e = &_entries[i];
-    if (e->removed || e->size == 0 || e->first != a || !ActionDispatch::isDone(a)) return;
-    finish(i, 0, a);
+    if (e->removed || e->size == 0 || e->first != a) return;
+    if (ActionDispatch::isDone(a)) {
+        finish(i, 0, a);
+    } else if (_seenEpoch == ActionDispatch::repeatEpoch) {
+        // Nothing repeating started or stopped during the step: a running repeat's next steps
+        // can go straight to what it repeats.
+        e->driven = ActionDispatch::runningInner(a, e->target);
+    }
+}
+
+void ActionManager::stepRunningRepeat(size_t i, float dt) {
+    // What stepOne() does for a running repeat forever, which never ends by itself: its
+    // references dropped during the step are held instead, as stepOne's would be.
+    Node* target = _entries[i].target;
+    auto* repeat = static_cast<RepeatForever*>(_entries[i].first);
+    RefPtr<Node> keepTarget(target);
+    _stepping = repeat;
+    ActionDispatch::runningRepeatStep(*repeat, _entries[i].driven, target, dt);
+    _stepping = nullptr;
+    for (; _heldDrops; --_heldDrops) repeat->release();
+}
+
+void ActionManager::drop(Action* a) {
+    if (a == _stepping) [[unlikely]] {
+        ++_heldDrops;
+        return;
+    }
+    a->release();
 }
 
 void ActionManager::stepAll(size_t i, float dt) {
@@ -269,15 +300,20 @@ void ActionManager::finish(size_t i, size_t j, Action* a) {
     Entry* e = &_entries[i];
     --e->count;
     e->slot(j) = nullptr;
+    if (j == 0) e->driven = nullptr;
     _needsCompact = true;
     a->stop();
-    a->release();
+    drop(a);
     e = &_entries[i];
     if (e->count == 0 && !e->removed) retire(*e);
 }
 
 void ActionManager::update(float dt) {
     _inUpdate = true;
+    if (_seenEpoch != ActionDispatch::repeatEpoch) {
+        _seenEpoch = ActionDispatch::repeatEpoch;
+        for (Entry& e : _entries) e.driven = nullptr;
+    }
     const size_t entryCount = _entries.size();
     for (size_t i = 0; i < entryCount; ++i) {
         // Targets and actions live apart on the heap: ask for the coming ones early.
@@ -286,18 +322,22 @@ void ActionManager::update(float dt) {
             if (!ahead.removed) {
                 // A move of a clean flat node writes its first line alone.
                 __builtin_prefetch(ahead.target);
-                if (const Action* a = ahead.first) __builtin_prefetch(a);
+                if (const Action* a = ahead.driven ? ahead.driven : ahead.first) __builtin_prefetch(a);
             }
         }
         if (i + kPrefetchAhead / 2 < entryCount) {
             // Its first action is in the cache by now: ask for the one it drives.
             const Entry& ahead = _entries[i + kPrefetchAhead / 2];
-            if (!ahead.removed && ahead.first) ActionDispatch::prefetchInner(ahead.first);
+            if (!ahead.removed)
+                if (const Action* a = ahead.driven ? ahead.driven : ahead.first)
+                    ActionDispatch::prefetchInner(a);
         }
         // By index, not by reference: a step may add targets, and the array may move.
         const Entry& e = _entries[i];
         if (e.removed || e.paused) continue;
-        if (e.size == 1 && e.first) {
+        if (e.size == 1 && e.driven && _seenEpoch == ActionDispatch::repeatEpoch) {
+            stepRunningRepeat(i, dt);
+        } else if (e.size == 1 && e.first) {
             stepOne(i, dt);
         } else {
             stepAll(i, dt);

@@ -6,6 +6,7 @@
 namespace sky {
 
 class Action;
+class ActionInterval;
 class Node;
 
 /// Runs actions, per target in the order targets first got one, and per target in the order
@@ -45,11 +46,14 @@ private:
     struct Entry {
         Node* target = nullptr;
         Action* first = nullptr;
+        // When `first` is a repeat forever seen running, the action it repeats: a frame steps
+        // that without reading the repeat (see _seenEpoch).
+        ActionInterval* driven = nullptr;
         std::unique_ptr<std::vector<Action*>> more;  // slots 1.. when a target runs several
         uint32_t size = 0;                           // slots, null ones included
-        uint32_t count = 0;                          // non-null slots, one reference each
-        bool paused = false;
-        bool removed = false;
+        uint32_t count : 30 = 0;                     // non-null slots, one reference each
+        uint32_t paused : 1 = false;
+        uint32_t removed : 1 = false;
 
         Action* at(size_t i) const { return i == 0 ? first : (*more)[i - 1]; }
         Action*& slot(size_t i) { return i == 0 ? first : (*more)[i - 1]; }
@@ -65,14 +69,23 @@ private:
     void retire(Entry& e);
     void removeAllIn(Entry* e);
     void stepOne(size_t i, float dt);
+    void stepRunningRepeat(size_t i, float dt);
+    /// Drops the manager's reference to an action it removed: held until the step ends when
+    /// it is the repeat being stepped, which nothing else keeps alive meanwhile.
+    void drop(Action* a);
     void stepAll(size_t i, float dt);
     void finish(size_t i, size_t j, Action* a);
     void compact();
     void compactIfWorthIt();
 
     std::vector<Entry> _entries;
-    size_t _removedEntries = 0;  // marked removed, not yet compacted away
-    int _holdCompact = 0;        // inside an action's stop() outside a frame
+    // Repeat epoch (ActionDispatch::repeatEpoch) the entries' `driven` were seen at; a frame
+    // that finds it changed forgets them all.
+    uint32_t _seenEpoch = 0;
+    Action* _stepping = nullptr;  // the repeat stepped through its `driven`
+    unsigned _heldDrops = 0;      // references to it dropped during that step
+    size_t _removedEntries = 0;   // marked removed, not yet compacted away
+    int _holdCompact = 0;         // inside an action's stop() outside a frame
     bool _inUpdate = false;
     bool _needsCompact = false;
 };

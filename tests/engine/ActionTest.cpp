@@ -458,3 +458,55 @@ TEST_F(ActionTest, ASpawnOfManyActionsRunsEachAsIfAlone) {
     EXPECT_FLOAT_EQ(node->getRotation(), 90.f);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
+
+// A running repeat's steps go straight to what it repeats; when something stops it from within
+// (or from outside), it must end as a subclassed one does, which the manager steps as it is.
+TEST_F(ActionTest, ARunningRepeatStoppedFromWithinOrOutsideEndsLikeASubclassedOne) {
+    struct Case {
+        const char* what;
+        std::function<void(Node*, RepeatForever*)> during;  // from the sequence, at frame 20
+        std::function<void(Node*, RepeatForever*)> after;   // between frames 30 and 31
+    };
+    auto none = [](Node*, RepeatForever*) {};
+    const Case cases[] = {
+        {"stops all actions of its node", [](Node* n, RepeatForever*) { n->stopAllActions(); }, none},
+        {"stops and runs itself again",
+         [](Node* n, RepeatForever* r) {
+             n->stopAction(r);
+             n->runAction(r);
+         },
+         none},
+        {"is stopped directly while held", [](Node*, RepeatForever* r) { r->stop(); }, none},
+        {"is stopped directly between frames", none, [](Node*, RepeatForever* r) { r->stop(); }},
+        {"another repeat starts and stops", none,
+         [](Node* n, RepeatForever*) {
+             n->getParent()->runAction(RepeatForever::create(DelayTime::create(1)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* nodes[2] = {Node::create(), Node::create()};
+        RepeatForever* repeats[2] = {};
+        int frame = 0;
+        for (int k = 0; k < 2; ++k) {
+            scene->addChild(nodes[k]);
+            Node* n = nodes[k];
+            auto mark = CallFunc::create([&c, &frame, n, &repeats, k] {
+                if (frame == 20) c.during(n, repeats[k]);
+            });
+            auto* seq = Sequence::create(
+                {MoveBy::create(0.1f, Vec2(10, 3)), mark, MoveBy::create(0.1f, Vec2(-4, 1))});
+            repeats[k] = k == 0 ? RepeatForever::create(seq) : OwnRepeat::create(seq);
+            n->runAction(repeats[k]);
+        }
+        for (frame = 0; frame < 60; ++frame) {
+            if (frame == 31)
+                for (int k = 0; k < 2; ++k) c.after(nodes[k], repeats[k]);
+            step(1);
+            ASSERT_EQ(nodes[0]->getPosition(), nodes[1]->getPosition()) << "frame " << frame;
+            ASSERT_EQ(nodes[0]->getNumberOfRunningActions(), nodes[1]->getNumberOfRunningActions());
+        }
+        for (Node* n : nodes) n->removeFromParent();
+        scene->stopAllActions();
+    }
+}
