@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "AirCraft.h"
@@ -93,7 +94,7 @@ struct Threat {
 };
 
 // a.distance(b) > limit, without the square root unless the two are near that distance.
-bool fartherThan(sky::Vec2 a, sky::Vec2 b, float limit) {
+[[gnu::always_inline]] inline bool fartherThan(sky::Vec2 a, sky::Vec2 b, float limit) {
     const float d2 = a.distanceSquared(b);
     const float limit2 = limit * limit;
     if (d2 > limit2 * 1.01f) return true;
@@ -171,11 +172,11 @@ void prepareThreats(std::vector<Threat>& threats, float horizon, const Bounds& a
     threats.resize(kept);
 }
 
-// Adds the threat's danger at each of `points` (judged `horizons[i]` ahead) to `totals[i]`.
-// Called threat by threat, every point still sums its threats in list order.
+// Adds the threat's danger at each of `points[first..last)` (judged `horizons[i]` ahead) to
+// `totals[i]`. Called threat by threat, every point still sums its threats in list order.
 void addDanger(const Threat& threat, const sky::Vec2* points, const float* horizons, float* totals,
-               size_t n) {
-    for (size_t i = 0; i < n; ++i) {
+               size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) {
         const sky::Vec2 point = points[i];
         if (point.x < threat.minX || point.x > threat.maxX || point.y < threat.minY || point.y > threat.maxY)
             continue;
@@ -236,8 +237,6 @@ void gatherField(const Player& player, Field& field) {
     const YunShiController* meteors = manager->m_pYunShiController;
     if (!meteors) return;
     field.halfLane = sky::Director::getInstance()->getVisibleSize().width / 10.0f;
-    // The meteorite's box against the plane's own (a point for a plane without a content size).
-    field.clearance = field.halfLane + player.getBoundingBox().size.width * 0.5f + 24.0f;
     if (!meteors->m_Drops.empty()) {
         const YunShiDropData& head = meteors->m_Drops.front();
         if (head.m_IsShown && head.m_WarnTime > 0.0f) {
@@ -247,30 +246,52 @@ void gatherField(const Player& player, Field& field) {
         }
     }
     for (sky::Node* meteor : meteors->m_Items) field.meteors.push_back(meteor->getPosition());
+    // The meteorite's box against the plane's own (a point for a plane without a content size).
+    // Only a lane that can be dangerous needs it: with no band and no meteorite the lanes are
+    // quiet whatever the clearance.
+    if (field.warning || !field.meteors.empty())
+        field.clearance = field.halfLane + player.getBoundingBox().size.width * 0.5f + 24.0f;
 }
+
+constexpr int kDirections = 12;
+constexpr size_t kCandidates = 1 + 3 * kDirections;
+// Candidate n's way ends at spot n; its first stretch ends at spot kCandidates + n.
+constexpr size_t kSpots = 2 * kCandidates;
+// How far the first stretch of a way goes at most.
+constexpr float kStretch = AutoPilot::kMaxSpeed * 0.07f;
+// Spots a candidate's way is checked at for meteorite lanes: its end and three along it.
+constexpr size_t kAlong = 4;
 
 // Meteorite lanes: a lane whose warning band shows, or with a meteorite still above the plane,
 // is no place to be. A meteorite kills whatever its box touches, protected or not. Adds to
 // `totals[i]` what each lane costs at `points[i]`, lane by lane (each point sums them in order).
-void addLaneDanger(const Field& field, const sky::Vec2* points, float* totals, size_t n) {
-    auto column = [&](float x, float weight, size_t i) {
-        const float dx = std::fabs(points[i].x - x);
-        if (dx < field.clearance) totals[i] += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
+void addLaneDanger(const Field& field, const sky::Vec2* along, const float* low, const float* high,
+                   float* totals) {
+    // A lane whose centre is at least the clearance from [low[n], high[n]] spares the spots of
+    // candidate n: dx can only be larger there (rounding keeps the order of differences).
+    auto column = [&](float x, float weight, const sky::Vec2* meteor) {
+        for (size_t n = 0; n < kCandidates; ++n) {
+            if (x - high[n] >= field.clearance || low[n] - x >= field.clearance) continue;
+            for (size_t i = n * kAlong; i < (n + 1) * kAlong; ++i) {
+                if (meteor && meteor->y + field.halfLane < along[i].y - 60.0f) continue;  // past
+                const float dx = std::fabs(along[i].x - x);
+                if (dx < field.clearance) totals[i] += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
+            }
+        }
     };
-    if (field.warning)
-        for (size_t i = 0; i < n; ++i) column(field.warningX, field.warningWeight, i);
-    for (const sky::Vec2& meteor : field.meteors)
-        for (size_t i = 0; i < n; ++i)
-            if (!(meteor.y + field.halfLane < points[i].y - 60.0f))
-                column(meteor.x, 8000.0f, i);  // else past
+    if (field.warning) column(field.warningX, field.warningWeight, nullptr);
+    for (const sky::Vec2& meteor : field.meteors) column(meteor.x, 8000.0f, &meteor);
 }
 
 float reward(const Field& field, sky::Vec2 point) {
     float total = 0.0f;
     float pickups = 0.0f;
     for (const sky::Vec2& pickup : field.pickups) {
-        if (fartherThan(pickup, point, 400.0f)) continue;
-        const float d = pickup.distance(point);
+        // A pickup counts when d < 400; past fartherThan's slack it surely does not, so only
+        // the near ones need the root (and a NaN distance counts nowhere, as before).
+        const float d2 = pickup.distanceSquared(point);
+        if (!(d2 < 400.0f * 400.0f * 1.01f)) continue;
+        const float d = std::sqrt(d2);
         if (d < 400.0f) pickups += 3.0f * (1.0f - d / 400.0f);
     }
     total += std::min(pickups, 6.0f);
@@ -296,6 +317,50 @@ struct Candidate {
     float wayLength;
 };
 
+const std::array<sky::Vec2, kDirections>& directions() {
+    static const std::array<sky::Vec2, kDirections> out = [] {
+        std::array<sky::Vec2, kDirections> dirs{};
+        for (int i = 0; i < kDirections; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
+            dirs[static_cast<size_t>(i)] = sky::Vec2{std::cos(angle), std::sin(angle)};
+        }
+        return dirs;
+    }();
+    return out;
+}
+
+// The spots come in runs, each with a box that holds every spot of it: a threat whose own box
+// misses a run's box reaches none of its spots, and their tests one by one are spared. Runs: the
+// still point and the nearest ring, each quarter of the two outer rings, all first stretches.
+constexpr size_t kQuarter = kDirections / 4;
+constexpr size_t kRuns = 1 + 4 + 4 + 1;
+struct Run {
+    size_t first, last;
+    Bounds box;
+};
+
+// The smallest and largest x and y of directions [first, first + count).
+Bounds directionBox(size_t first, size_t count) {
+    const auto& dirs = directions();
+    Bounds box{dirs[first].x, dirs[first].x, dirs[first].y, dirs[first].y};
+    for (size_t i = first; i < first + count; ++i) box.add(dirs[i]);
+    return box;
+}
+
+// Holds every me + d * scale (clamped to the drag box) for d in `dirs`, for scale >= 0: rounding
+// keeps the order of sums and products, and so does the clamp.
+Bounds ringBox(sky::Vec2 me, const Bounds& dirs, float scale) {
+    return {std::clamp(me.x + dirs.minX * scale, -kBoxX, kBoxX),
+            std::clamp(me.x + dirs.maxX * scale, -kBoxX, kBoxX),
+            std::clamp(me.y + dirs.minY * scale, -kBoxY, kBoxY),
+            std::clamp(me.y + dirs.maxY * scale, -kBoxY, kBoxY)};
+}
+
+bool misses(const Threat& threat, const Bounds& box) {
+    return threat.maxX < box.minX || threat.minX > box.maxX || threat.maxY < box.minY ||
+           threat.minY > box.maxY;
+}
+
 }  // namespace
 
 sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Vec2 heading,
@@ -305,60 +370,87 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
     gatherField(player, field);
     const sky::Vec2 me = player.getPosition();
     const float reach = kMaxSpeed * lookAhead;
-    constexpr int kDirections = 12;
-    static const std::array<sky::Vec2, kDirections> directions = [] {
-        std::array<sky::Vec2, kDirections> out{};
-        for (int i = 0; i < kDirections; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
-            out[static_cast<size_t>(i)] = sky::Vec2{std::cos(angle), std::sin(angle)};
-        }
-        return out;
-    }();
+    const auto& dirs = directions();
     const float rings[] = {0.0f, 0.35f, 1.0f, 2.5f};
+    // With a plane at a sane place every spot is a plain number, and the runs' boxes (worked out
+    // from the rings, not spot by spot) hold them. Otherwise (a NaN or a huge position) every spot
+    // is judged on its own against every threat, with the area taken spot by spot, as a NaN spot
+    // is never out of a threat's box.
+    const bool plain = std::fabs(me.x) < 1e6f && std::fabs(me.y) < 1e6f && reach >= 0.0f && reach < 1e6f;
     // The candidates first: the threats are then trimmed to what can reach any of them. Danger
     // is judged at two spots a candidate: where its way ends (as far ahead as the plane takes
     // to get there) and where the way's first stretch ends, which must be safe too.
-    constexpr size_t kCandidates = 1 + 3 * kDirections;
     std::array<Candidate, kCandidates> candidates;
-    std::array<sky::Vec2, 2 * kCandidates> spots;
-    std::array<float, 2 * kCandidates> horizons;
+    std::array<sky::Vec2, kSpots> spots;
+    std::array<float, kSpots> horizons;
     size_t count = 0;
     float longest = kHorizon;
-    Bounds area{me.x, me.x, me.y, me.y};
     for (float ring : rings) {
         const int n = ring == 0.0f ? 1 : kDirections;
         for (int i = 0; i < n; ++i, ++count) {
             Candidate& c = candidates[count];
-            c.point = me + directions[static_cast<size_t>(i)] * (reach * ring);
+            c.point = me + dirs[static_cast<size_t>(i)] * (reach * ring);
             c.point.x = std::clamp(c.point.x, -kBoxX, kBoxX);
             c.point.y = std::clamp(c.point.y, -kBoxY, kBoxY);
             c.way = c.point - me;
             c.wayLength = c.way.length();
-            const float stretch = std::min(c.wayLength, kMaxSpeed * 0.07f);
+            const float stretch = std::min(c.wayLength, kStretch);
             spots[count] = c.point;
             horizons[count] = kHorizon + c.wayLength / kMaxSpeed;
             spots[kCandidates + count] = c.wayLength > 1.0f ? me + c.way * (stretch / c.wayLength) : me;
             horizons[kCandidates + count] = kHorizon;
             longest = std::max(longest, horizons[count]);
-            area.add(spots[count]);
-            area.add(spots[kCandidates + count]);
         }
     }
+    std::array<Run, kRuns> runs;
+    Bounds area{me.x, me.x, me.y, me.y};
+    if (plain) {
+        static const Bounds whole = directionBox(0, kDirections);
+        static const std::array<Bounds, 4> quarters = {
+            directionBox(0, kQuarter), directionBox(kQuarter, kQuarter), directionBox(2 * kQuarter, kQuarter),
+            directionBox(3 * kQuarter, kQuarter)};
+        runs[0] = {0, 1 + kDirections, ringBox(me, whole, reach * rings[1])};
+        runs[0].box.add(spots[0]);
+        for (size_t q = 0; q < 4; ++q) {
+            const size_t inner = 1 + kDirections + q * kQuarter;
+            runs[1 + q] = {inner, inner + kQuarter, ringBox(me, quarters[q], reach * rings[2])};
+            runs[5 + q] = {inner + kDirections, inner + kDirections + kQuarter,
+                           ringBox(me, quarters[q], reach * rings[3])};
+        }
+        // A first stretch goes less than 60 from the plane, whichever way it is clamped.
+        runs[9] = {kCandidates, kSpots, Bounds{me.x - 60.0f, me.x + 60.0f, me.y - 60.0f, me.y + 60.0f}};
+        // The area only trims threats: any box holding every spot judges alike.
+        for (const Run& run : runs) {
+            area.add({run.box.minX, run.box.minY});
+            area.add({run.box.maxX, run.box.maxY});
+        }
+    } else {
+        constexpr float kAll = std::numeric_limits<float>::infinity();
+        runs.fill(Run{0, 0, Bounds{-kAll, kAll, -kAll, kAll}});
+        runs[0].last = kSpots;
+        for (const sky::Vec2& spot : spots) area.add(spot);
+    }
     prepareThreats(field.threats, longest, area);
-    std::array<float, 2 * kCandidates> dangers{};
+    std::array<float, kSpots> dangers{};
     for (const Threat& threat : field.threats)
-        addDanger(threat, spots.data(), horizons.data(), dangers.data(), spots.size());
+        for (const Run& run : runs)
+            if (run.first < run.last && !misses(threat, run.box))
+                addDanger(threat, spots.data(), horizons.data(), dangers.data(), run.first, run.last);
     // No way may cross under a meteorite: the worst of its end and three spots along it.
-    constexpr size_t kAlong = 4;
     std::array<float, kAlong * kCandidates> lanes{};
     if (!field.quietLanes()) {
         std::array<sky::Vec2, kAlong * kCandidates> along;
+        // Every spot along a way lies within [low, high] in x (rounding moves it well under 1).
+        std::array<float, kCandidates> low, high;
         for (size_t n = 0; n < kCandidates; ++n) {
             along[n * kAlong] = candidates[n].point;
             for (size_t k = 1; k < kAlong; ++k)
                 along[n * kAlong + k] = me + candidates[n].way * (static_cast<float>(k) / 4.0f);
+            const float x = candidates[n].point.x;
+            low[n] = plain ? std::min(me.x, x) - 1.0f : -std::numeric_limits<float>::infinity();
+            high[n] = plain ? std::max(me.x, x) + 1.0f : std::numeric_limits<float>::infinity();
         }
-        addLaneDanger(field, along.data(), lanes.data(), along.size());
+        addLaneDanger(field, along.data(), low.data(), high.data(), lanes.data());
     }
     sky::Vec2 best = me;
     float bestScore = -1e30f;
