@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -172,12 +174,13 @@ void prepareThreats(std::vector<Threat>& threats, float horizon, const Bounds& a
     threats.resize(kept);
 }
 
-// Adds the threat's danger at each of `points[first..last)` (judged `horizons[i]` ahead) to
-// `totals[i]`. Called threat by threat, every point still sums its threats in list order.
-void addDanger(const Threat& threat, const sky::Vec2* points, const float* horizons, float* totals,
+// Adds the threat's danger at each spot i in [first, last) (at xs[i], ys[i], judged
+// `horizons[i]` ahead) to `totals[i]`. Called threat by threat, every spot still sums its
+// threats in list order.
+void addDanger(const Threat& threat, const float* xs, const float* ys, const float* horizons, float* totals,
                size_t first, size_t last) {
     for (size_t i = first; i < last; ++i) {
-        const sky::Vec2 point = points[i];
+        const sky::Vec2 point{xs[i], ys[i]};
         if (point.x < threat.minX || point.x > threat.maxX || point.y < threat.minY || point.y > threat.maxY)
             continue;
         float when = 0.0f;
@@ -255,16 +258,32 @@ void gatherField(const Player& player, Field& field) {
 
 constexpr int kDirections = 12;
 constexpr size_t kCandidates = 1 + 3 * kDirections;
-// Candidate n's way ends at spot n; its first stretch ends at spot kCandidates + n.
-constexpr size_t kSpots = 2 * kCandidates;
+// Per-candidate arrays are padded to a whole number of vectors (the padding is never read back),
+// so the loops over them vectorise; spot arrays hold the ways' ends, then their first stretches.
+constexpr size_t kWide = 40;
+constexpr size_t kSpots = 2 * kWide;
 // How far the first stretch of a way goes at most.
 constexpr float kStretch = AutoPilot::kMaxSpeed * 0.07f;
 // Spots a candidate's way is checked at for meteorite lanes: its end and three along it.
 constexpr size_t kAlong = 4;
 
+// c ? a : b without a branch: a float select written so the loops vectorise without giving up
+// trapping maths (a comparison is made either way; no arithmetic is made conditional).
+inline float pick(bool c, float a, float b) {
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(c);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) |
+                                (std::bit_cast<std::uint32_t>(b) & ~mask));
+}
+// std::clamp(v, lo, hi) spelled out: min(max(v, lo), hi).
+inline float clampTo(float v, float lo, float hi) {
+    const float low = pick(v < lo, lo, v);
+    return pick(hi < low, hi, low);
+}
+
 // Meteorite lanes: a lane whose warning band shows, or with a meteorite still above the plane,
 // is no place to be. A meteorite kills whatever its box touches, protected or not. Adds to
-// `totals[i]` what each lane costs at `points[i]`, lane by lane (each point sums them in order).
+// `totals[i]` what each lane costs at spot i (`along[i]`, i = k * kWide + candidate), lane by
+// lane (each spot sums them in order).
 void addLaneDanger(const Field& field, const sky::Vec2* along, const float* low, const float* high,
                    float* totals) {
     // A lane whose centre is at least the clearance from [low[n], high[n]] spares the spots of
@@ -272,7 +291,7 @@ void addLaneDanger(const Field& field, const sky::Vec2* along, const float* low,
     auto column = [&](float x, float weight, const sky::Vec2* meteor) {
         for (size_t n = 0; n < kCandidates; ++n) {
             if (x - high[n] >= field.clearance || low[n] - x >= field.clearance) continue;
-            for (size_t i = n * kAlong; i < (n + 1) * kAlong; ++i) {
+            for (size_t i = n; i < kAlong * kWide; i += kWide) {
                 if (meteor && meteor->y + field.halfLane < along[i].y - 60.0f) continue;  // past
                 const float dx = std::fabs(along[i].x - x);
                 if (dx < field.clearance) totals[i] += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
@@ -283,8 +302,9 @@ void addLaneDanger(const Field& field, const sky::Vec2* along, const float* low,
     for (const sky::Vec2& meteor : field.meteors) column(meteor.x, 8000.0f, &meteor);
 }
 
-float reward(const Field& field, sky::Vec2 point) {
-    float total = 0.0f;
+// What pickups within 400 are worth at (x, y), summed in list order.
+float pickupsAt(const Field& field, float x, float y) {
+    const sky::Vec2 point{x, y};
     float pickups = 0.0f;
     for (const sky::Vec2& pickup : field.pickups) {
         // A pickup counts when d < 400; past fartherThan's slack it surely does not, so only
@@ -294,28 +314,58 @@ float reward(const Field& field, sky::Vec2 point) {
         const float d = std::sqrt(d2);
         if (d < 400.0f) pickups += 3.0f * (1.0f - d / 400.0f);
     }
-    total += std::min(pickups, 6.0f);
-    // Line up under the lowest craft in reach of the guns (the first one not below the line).
-    const float line = point.y + 120.0f;
-    const auto lowest = std::partition_point(field.targets.begin(), field.targets.end(),
-                                             [line](sky::Vec2 craft) { return craft.y < line; });
-    if (lowest != field.targets.end() && lowest->y < 1e9f)
-        total += 3.0f * std::max(0.0f, 1.0f - std::fabs(point.x - lowest->x) / 200.0f);
-    // Stay low and away from the walls, where there is no room to dodge; heavy craft end their
-    // entrance anywhere above y = 0 and would land on a plane up there.
-    total -= std::fabs(point.y - kHomeY) / 250.0f;
-    total -= std::max(0.0f, point.y - kCeilingY) / 25.0f;
-    total -= std::max(0.0f, std::fabs(point.x) - 150.0f) / 30.0f;
-    total -= std::max(0.0f, -330.0f - point.y) / 30.0f;
-    return total;
+    return pickups;
 }
 
-// One place the bot could head for this frame, with the way there.
-struct Candidate {
-    sky::Vec2 point;
-    sky::Vec2 way;
-    float wayLength;
-};
+// What each candidate (xs[n], ys[n]) is worth before danger, into `out`.
+void reward(const Field& field, const float* xs, const float* ys, float* out) {
+    std::array<float, kWide> pickups{};
+    if (!field.pickups.empty())
+        for (size_t n = 0; n < kCandidates; ++n) pickups[n] = pickupsAt(field, xs[n], ys[n]);
+    // Line up under the lowest craft in reach of the guns (the first one not below the line
+    // y + 120): with every craft's y a number the list is sorted, and the first is the count
+    // of those below the line; a NaN among them leaves the binary search to say, as before.
+    const std::vector<sky::Vec2>& targets = field.targets;
+    std::array<float, kWide> aimX{};
+    std::array<float, kWide> aimed{};  // 1: a craft to line up under
+    if (!targets.empty()) {
+        const bool sorted =
+            std::none_of(targets.begin(), targets.end(), [](sky::Vec2 t) { return t.y != t.y; });
+        for (size_t n = 0; n < kCandidates; ++n) {
+            const float line = ys[n] + 120.0f;
+            size_t first = 0;
+            if (sorted) {
+                while (first < targets.size() && targets[first].y < line) ++first;
+            } else {
+                first = static_cast<size_t>(
+                    std::partition_point(targets.begin(), targets.end(),
+                                         [line](sky::Vec2 craft) { return craft.y < line; }) -
+                    targets.begin());
+            }
+            if (first < targets.size() && targets[first].y < 1e9f) {
+                aimX[n] = targets[first].x;
+                aimed[n] = 1.0f;
+            }
+        }
+    }
+    for (size_t n = 0; n < kWide; ++n) {
+        const float x = xs[n], y = ys[n];
+        float total = 0.0f;
+        total += pick(6.0f < pickups[n], 6.0f, pickups[n]);
+        const float under = 1.0f - std::fabs(x - aimX[n]) / 200.0f;
+        total = pick(aimed[n] != 0.0f, total + 3.0f * pick(0.0f < under, under, 0.0f), total);
+        // Stay low and away from the walls, where there is no room to dodge; heavy craft end their
+        // entrance anywhere above y = 0 and would land on a plane up there.
+        total -= std::fabs(y - kHomeY) / 250.0f;
+        const float high = y - kCeilingY;
+        total -= pick(0.0f < high, high, 0.0f) / 25.0f;
+        const float wide = std::fabs(x) - 150.0f;
+        total -= pick(0.0f < wide, wide, 0.0f) / 30.0f;
+        const float low = -330.0f - y;
+        total -= pick(0.0f < low, low, 0.0f) / 30.0f;
+        out[n] = total;
+    }
+}
 
 const std::array<sky::Vec2, kDirections>& directions() {
     static const std::array<sky::Vec2, kDirections> out = [] {
@@ -333,27 +383,56 @@ const std::array<sky::Vec2, kDirections>& directions() {
 // misses a run's box reaches none of its spots, and their tests one by one are spared. Runs: the
 // still point and the nearest ring, each quarter of the two outer rings, all first stretches.
 constexpr size_t kQuarter = kDirections / 4;
+constexpr size_t kRings = 4;
+constexpr float kRingScale[kRings] = {0.0f, 0.35f, 1.0f, 2.5f};
 constexpr size_t kRuns = 1 + 4 + 4 + 1;
 struct Run {
     size_t first, last;
     Bounds box;
 };
 
-// The smallest and largest x and y of directions [first, first + count).
-Bounds directionBox(size_t first, size_t count) {
+// The smallest and largest x and y of directions [first, first + count), times scale >= 0.
+Bounds directionBox(size_t first, size_t count, float scale) {
     const auto& dirs = directions();
     Bounds box{dirs[first].x, dirs[first].x, dirs[first].y, dirs[first].y};
     for (size_t i = first; i < first + count; ++i) box.add(dirs[i]);
-    return box;
+    return {box.minX * scale, box.maxX * scale, box.minY * scale, box.maxY * scale};
 }
 
-// Holds every me + d * scale (clamped to the drag box) for d in `dirs`, for scale >= 0: rounding
-// keeps the order of sums and products, and so does the clamp.
-Bounds ringBox(sky::Vec2 me, const Bounds& dirs, float scale) {
-    return {std::clamp(me.x + dirs.minX * scale, -kBoxX, kBoxX),
-            std::clamp(me.x + dirs.maxX * scale, -kBoxX, kBoxX),
-            std::clamp(me.y + dirs.minY * scale, -kBoxY, kBoxY),
-            std::clamp(me.y + dirs.maxY * scale, -kBoxY, kBoxY)};
+// What the candidates' geometry needs of the look-ahead alone, kept while it stays the same.
+struct Rings {
+    float reach = std::numeric_limits<float>::quiet_NaN();
+    std::array<float, kWide> offsetX{}, offsetY{};  // direction * (reach * ring), candidate order
+    std::array<Bounds, kRuns - 1> runOffsets{};     // the same, bounded per run of ring spots
+    Bounds outer{};                                 // the whole outermost ring
+
+    void update(float newReach) {
+        if (std::bit_cast<std::uint32_t>(newReach) == std::bit_cast<std::uint32_t>(reach)) return;
+        reach = newReach;
+        const auto& dirs = directions();
+        size_t count = 0;
+        for (float ring : kRingScale) {
+            const int n = ring == 0.0f ? 1 : kDirections;
+            for (int i = 0; i < n; ++i, ++count) {
+                const sky::Vec2 offset = dirs[static_cast<size_t>(i)] * (reach * ring);
+                offsetX[count] = offset.x;
+                offsetY[count] = offset.y;
+            }
+        }
+        runOffsets[0] = directionBox(0, kDirections, reach * kRingScale[1]);
+        for (size_t q = 0; q < 4; ++q) {
+            runOffsets[1 + q] = directionBox(q * kQuarter, kQuarter, reach * kRingScale[2]);
+            runOffsets[5 + q] = directionBox(q * kQuarter, kQuarter, reach * kRingScale[3]);
+        }
+        outer = directionBox(0, kDirections, reach * kRingScale[3]);
+    }
+};
+
+// Holds every me + offset (clamped to the drag box) for the offsets `box` bounds: rounding keeps
+// the order of sums, and so does the clamp.
+Bounds clampedBox(sky::Vec2 me, const Bounds& box) {
+    return {std::clamp(me.x + box.minX, -kBoxX, kBoxX), std::clamp(me.x + box.maxX, -kBoxX, kBoxX),
+            std::clamp(me.y + box.minY, -kBoxY, kBoxY), std::clamp(me.y + box.maxY, -kBoxY, kBoxY)};
 }
 
 bool misses(const Threat& threat, const Bounds& box) {
@@ -370,8 +449,8 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
     gatherField(player, field);
     const sky::Vec2 me = player.getPosition();
     const float reach = kMaxSpeed * lookAhead;
-    const auto& dirs = directions();
-    const float rings[] = {0.0f, 0.35f, 1.0f, 2.5f};
+    static Rings rings;
+    rings.update(reach);
     // With a plane at a sane place every spot is a plain number, and the runs' boxes (worked out
     // from the rings, not spot by spot) hold them. Otherwise (a NaN or a huge position) every spot
     // is judged on its own against every threat, with the area taken spot by spot, as a NaN spot
@@ -380,96 +459,106 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
     // The candidates first: the threats are then trimmed to what can reach any of them. Danger
     // is judged at two spots a candidate: where its way ends (as far ahead as the plane takes
     // to get there) and where the way's first stretch ends, which must be safe too.
-    std::array<Candidate, kCandidates> candidates;
-    std::array<sky::Vec2, kSpots> spots;
-    std::array<float, kSpots> horizons;
-    size_t count = 0;
-    float longest = kHorizon;
-    for (float ring : rings) {
-        const int n = ring == 0.0f ? 1 : kDirections;
-        for (int i = 0; i < n; ++i, ++count) {
-            Candidate& c = candidates[count];
-            c.point = me + dirs[static_cast<size_t>(i)] * (reach * ring);
-            c.point.x = std::clamp(c.point.x, -kBoxX, kBoxX);
-            c.point.y = std::clamp(c.point.y, -kBoxY, kBoxY);
-            c.way = c.point - me;
-            c.wayLength = c.way.length();
-            const float stretch = std::min(c.wayLength, kStretch);
-            spots[count] = c.point;
-            horizons[count] = kHorizon + c.wayLength / kMaxSpeed;
-            spots[kCandidates + count] = c.wayLength > 1.0f ? me + c.way * (stretch / c.wayLength) : me;
-            horizons[kCandidates + count] = kHorizon;
-            longest = std::max(longest, horizons[count]);
-        }
+    alignas(16) std::array<float, kSpots> spotX, spotY, horizons;
+    alignas(16) std::array<float, kWide> wayX, wayY, wayLength;
+    for (size_t n = 0; n < kWide; ++n) {
+        spotX[n] = clampTo(me.x + rings.offsetX[n], -kBoxX, kBoxX);
+        spotY[n] = clampTo(me.y + rings.offsetY[n], -kBoxY, kBoxY);
+        wayX[n] = spotX[n] - me.x;
+        wayY[n] = spotY[n] - me.y;
+        wayLength[n] = wayX[n] * wayX[n] + wayY[n] * wayY[n];
     }
+    for (float& length : wayLength) length = std::sqrt(length);
+    for (size_t n = 0; n < kWide; ++n) {
+        const float length = wayLength[n];
+        const float stretch = pick(kStretch < length, kStretch, length);
+        const float along = stretch / length;
+        horizons[n] = kHorizon + length / kMaxSpeed;
+        spotX[kWide + n] = pick(length > 1.0f, me.x + wayX[n] * along, me.x);
+        spotY[kWide + n] = pick(length > 1.0f, me.y + wayY[n] * along, me.y);
+        horizons[kWide + n] = kHorizon;
+    }
+    float longest = kHorizon;
+    for (size_t n = 0; n < kCandidates; ++n) longest = std::max(longest, horizons[n]);
     std::array<Run, kRuns> runs;
     Bounds area{me.x, me.x, me.y, me.y};
     if (plain) {
-        static const Bounds whole = directionBox(0, kDirections);
-        static const std::array<Bounds, 4> quarters = {
-            directionBox(0, kQuarter), directionBox(kQuarter, kQuarter), directionBox(2 * kQuarter, kQuarter),
-            directionBox(3 * kQuarter, kQuarter)};
-        runs[0] = {0, 1 + kDirections, ringBox(me, whole, reach * rings[1])};
-        runs[0].box.add(spots[0]);
+        runs[0] = {0, 1 + kDirections, clampedBox(me, rings.runOffsets[0])};
+        runs[0].box.add({spotX[0], spotY[0]});
         for (size_t q = 0; q < 4; ++q) {
             const size_t inner = 1 + kDirections + q * kQuarter;
-            runs[1 + q] = {inner, inner + kQuarter, ringBox(me, quarters[q], reach * rings[2])};
+            runs[1 + q] = {inner, inner + kQuarter, clampedBox(me, rings.runOffsets[1 + q])};
             runs[5 + q] = {inner + kDirections, inner + kDirections + kQuarter,
-                           ringBox(me, quarters[q], reach * rings[3])};
+                           clampedBox(me, rings.runOffsets[5 + q])};
         }
         // A first stretch goes less than 60 from the plane, whichever way it is clamped.
-        runs[9] = {kCandidates, kSpots, Bounds{me.x - 60.0f, me.x + 60.0f, me.y - 60.0f, me.y + 60.0f}};
-        // The area only trims threats: any box holding every spot judges alike.
-        for (const Run& run : runs) {
-            area.add({run.box.minX, run.box.minY});
-            area.add({run.box.maxX, run.box.maxY});
-        }
+        const Bounds near{me.x - 60.0f, me.x + 60.0f, me.y - 60.0f, me.y + 60.0f};
+        runs[9] = {kWide, kWide + kCandidates, near};
+        // The area only trims threats: any box holding every spot judges alike. The outer ring's
+        // box holds the inner rings and the still point too.
+        const Bounds outer = clampedBox(me, rings.outer);
+        area = {std::min(outer.minX, near.minX), std::max(outer.maxX, near.maxX),
+                std::min(outer.minY, near.minY), std::max(outer.maxY, near.maxY)};
     } else {
         constexpr float kAll = std::numeric_limits<float>::infinity();
         runs.fill(Run{0, 0, Bounds{-kAll, kAll, -kAll, kAll}});
-        runs[0].last = kSpots;
-        for (const sky::Vec2& spot : spots) area.add(spot);
+        runs[0] = {0, kCandidates, runs[0].box};
+        runs[1] = {kWide, kWide + kCandidates, runs[0].box};
+        for (size_t n = 0; n < kCandidates; ++n) {
+            area.add({spotX[n], spotY[n]});
+            area.add({spotX[kWide + n], spotY[kWide + n]});
+        }
     }
     prepareThreats(field.threats, longest, area);
-    std::array<float, kSpots> dangers{};
+    alignas(16) std::array<float, kSpots> dangers{};
     for (const Threat& threat : field.threats)
         for (const Run& run : runs)
             if (run.first < run.last && !misses(threat, run.box))
-                addDanger(threat, spots.data(), horizons.data(), dangers.data(), run.first, run.last);
+                addDanger(threat, spotX.data(), spotY.data(), horizons.data(), dangers.data(), run.first,
+                          run.last);
     // No way may cross under a meteorite: the worst of its end and three spots along it.
-    std::array<float, kAlong * kCandidates> lanes{};
+    alignas(16) std::array<float, kAlong * kWide> lanes{};
     if (!field.quietLanes()) {
-        std::array<sky::Vec2, kAlong * kCandidates> along;
+        std::array<sky::Vec2, kAlong * kWide> along;
         // Every spot along a way lies within [low, high] in x (rounding moves it well under 1).
         std::array<float, kCandidates> low, high;
         for (size_t n = 0; n < kCandidates; ++n) {
-            along[n * kAlong] = candidates[n].point;
+            const sky::Vec2 point{spotX[n], spotY[n]};
+            const sky::Vec2 way{wayX[n], wayY[n]};
+            along[n] = point;
             for (size_t k = 1; k < kAlong; ++k)
-                along[n * kAlong + k] = me + candidates[n].way * (static_cast<float>(k) / 4.0f);
-            const float x = candidates[n].point.x;
-            low[n] = plain ? std::min(me.x, x) - 1.0f : -std::numeric_limits<float>::infinity();
-            high[n] = plain ? std::max(me.x, x) + 1.0f : std::numeric_limits<float>::infinity();
+                along[k * kWide + n] = me + way * (static_cast<float>(k) / 4.0f);
+            low[n] = plain ? std::min(me.x, point.x) - 1.0f : -std::numeric_limits<float>::infinity();
+            high[n] = plain ? std::max(me.x, point.x) + 1.0f : std::numeric_limits<float>::infinity();
         }
         addLaneDanger(field, along.data(), low.data(), high.data(), lanes.data());
+    }
+    alignas(16) std::array<float, kWide> scores;
+    reward(field, spotX.data(), spotY.data(), scores.data());
+    for (size_t n = 0; n < kWide; ++n) {
+        const float length = wayLength[n];
+        float score = scores[n] - dangers[n];
+        // The worst lane along the way: std::max(lane, next) in order. The tests below are made
+        // whole (bitwise on ints rather than && and ||) so the loop has no branch and vectorises.
+        const float end = lanes[n];
+        float worst = pick(end < lanes[kWide + n], lanes[kWide + n], end);
+        worst = pick(worst < lanes[2 * kWide + n], lanes[2 * kWide + n], worst);
+        worst = pick(worst < lanes[3 * kWide + n], lanes[3 * kWide + n], worst);
+        score -= pick(length > 1.0f, worst, end);
+        const bool moved = (int{spotX[kWide + n] != spotX[n]} | int{spotY[kWide + n] != spotY[n]}) != 0;
+        score = pick(moved, score - dangers[kWide + n], score);
+        // Keeping to the way it was going stops the bot dithering between two escapes.
+        const bool onward =
+            (int{length > 1.0f} & int{(wayX[n] * heading.x + wayY[n] * heading.y) > 0.85f * length}) != 0;
+        score = pick(onward, score + (0.25f * std::fabs(score) + 1.0f), score);
+        scores[n] = score;
     }
     sky::Vec2 best = me;
     float bestScore = -1e30f;
     for (size_t n = 0; n < kCandidates; ++n) {
-        const Candidate& c = candidates[n];
-        const sky::Vec2 point = c.point;
-        const sky::Vec2 way = c.way;
-        const float wayLength = c.wayLength;
-        float score = reward(field, point) - dangers[n];
-        float lane = lanes[n * kAlong];
-        for (size_t k = 1; k < kAlong && wayLength > 1.0f; ++k) lane = std::max(lane, lanes[n * kAlong + k]);
-        score -= lane;
-        if (spots[kCandidates + n] != point) score -= dangers[kCandidates + n];
-        // Keeping to the way it was going stops the bot dithering between two escapes.
-        if (wayLength > 1.0f && (way.x * heading.x + way.y * heading.y) > 0.85f * wayLength)
-            score += 0.25f * std::fabs(score) + 1.0f;
-        if (score > bestScore) {
-            bestScore = score;
-            best = point;
+        if (scores[n] > bestScore) {
+            bestScore = scores[n];
+            best = {spotX[n], spotY[n]};
         }
     }
     if (bestScoreOut) *bestScoreOut = bestScore;
