@@ -282,18 +282,18 @@ inline float clampTo(float v, float lo, float hi) {
 
 // Meteorite lanes: a lane whose warning band shows, or with a meteorite still above the plane,
 // is no place to be. A meteorite kills whatever its box touches, protected or not. Adds to
-// `totals[i]` what each lane costs at spot i (`along[i]`, i = k * kWide + candidate), lane by
+// `totals[i]` what each lane costs at spot i (alongX[i], alongY[i], i = k * kWide + candidate), lane by
 // lane (each spot sums them in order).
-void addLaneDanger(const Field& field, const sky::Vec2* along, const float* low, const float* high,
-                   float* totals) {
+void addLaneDanger(const Field& field, const float* alongX, const float* alongY, const float* low,
+                   const float* high, float* totals) {
     // A lane whose centre is at least the clearance from [low[n], high[n]] spares the spots of
     // candidate n: dx can only be larger there (rounding keeps the order of differences).
     auto column = [&](float x, float weight, const sky::Vec2* meteor) {
         for (size_t n = 0; n < kCandidates; ++n) {
             if (x - high[n] >= field.clearance || low[n] - x >= field.clearance) continue;
             for (size_t i = n; i < kAlong * kWide; i += kWide) {
-                if (meteor && meteor->y + field.halfLane < along[i].y - 60.0f) continue;  // past
-                const float dx = std::fabs(along[i].x - x);
+                if (meteor && meteor->y + field.halfLane < alongY[i] - 60.0f) continue;  // past
+                const float dx = std::fabs(alongX[i] - x);
                 if (dx < field.clearance) totals[i] += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
             }
         }
@@ -323,28 +323,34 @@ void reward(const Field& field, const float* xs, const float* ys, float* out) {
     if (!field.pickups.empty())
         for (size_t n = 0; n < kCandidates; ++n) pickups[n] = pickupsAt(field, xs[n], ys[n]);
     // Line up under the lowest craft in reach of the guns (the first one not below the line
-    // y + 120): with every craft's y a number the list is sorted, and the first is the count
-    // of those below the line; a NaN among them leaves the binary search to say, as before.
+    // y + 120): with every craft's y a number the list is sorted and the first is plain to
+    // find; a NaN among them leaves the binary search to say, as before.
     const std::vector<sky::Vec2>& targets = field.targets;
     std::array<float, kWide> aimX{};
     std::array<float, kWide> aimed{};  // 1: a craft to line up under
     if (!targets.empty()) {
         const bool sorted =
             std::none_of(targets.begin(), targets.end(), [](sky::Vec2 t) { return t.y != t.y; });
-        for (size_t n = 0; n < kCandidates; ++n) {
-            const float line = ys[n] + 120.0f;
-            size_t first = 0;
-            if (sorted) {
-                while (first < targets.size() && targets[first].y < line) ++first;
-            } else {
-                first = static_cast<size_t>(
-                    std::partition_point(targets.begin(), targets.end(),
-                                         [line](sky::Vec2 craft) { return craft.y < line; }) -
-                    targets.begin());
+        if (sorted) {
+            // Walked from the top down, the last craft not below the line is the first one.
+            for (size_t t = targets.size(); t-- > 0;) {
+                const sky::Vec2 craft = targets[t];
+                const float inReach = craft.y < 1e9f ? 1.0f : 0.0f;
+                for (size_t n = 0; n < kWide; ++n) {
+                    const bool above = !(craft.y < ys[n] + 120.0f);
+                    aimX[n] = pick(above, craft.x, aimX[n]);
+                    aimed[n] = pick(above, inReach, aimed[n]);
+                }
             }
-            if (first < targets.size() && targets[first].y < 1e9f) {
-                aimX[n] = targets[first].x;
-                aimed[n] = 1.0f;
+        } else {
+            for (size_t n = 0; n < kCandidates; ++n) {
+                const float line = ys[n] + 120.0f;
+                const auto first = std::partition_point(targets.begin(), targets.end(),
+                                                        [line](sky::Vec2 craft) { return craft.y < line; });
+                if (first != targets.end() && first->y < 1e9f) {
+                    aimX[n] = first->x;
+                    aimed[n] = 1.0f;
+                }
             }
         }
     }
@@ -386,9 +392,15 @@ constexpr size_t kQuarter = kDirections / 4;
 constexpr size_t kRings = 4;
 constexpr float kRingScale[kRings] = {0.0f, 0.35f, 1.0f, 2.5f};
 constexpr size_t kRuns = 1 + 4 + 4 + 1;
-struct Run {
-    size_t first, last;
-    Bounds box;
+constexpr size_t kStretches = kRuns - 1;  // the run of first stretches
+// The runs' spots, [kRunFirst[r], kRunLast[r]).
+constexpr std::array<size_t, kRuns> kRunFirst = {0, 13, 16, 19, 22, 25, 28, 31, 34, kWide};
+constexpr std::array<size_t, kRuns> kRunLast = {13, 16, 19, 22, 25, 28, 31, 34, 37, kWide + kCandidates};
+// Box kOuter bounds the whole outer ring; the boxes are padded to whole vectors too.
+constexpr size_t kOuter = kRuns;
+constexpr size_t kBoxes = 12;
+struct Boxes {
+    alignas(16) std::array<float, kBoxes> minX{}, maxX{}, minY{}, maxY{};
 };
 
 // The smallest and largest x and y of directions [first, first + count), times scale >= 0.
@@ -403,8 +415,7 @@ Bounds directionBox(size_t first, size_t count, float scale) {
 struct Rings {
     float reach = std::numeric_limits<float>::quiet_NaN();
     std::array<float, kWide> offsetX{}, offsetY{};  // direction * (reach * ring), candidate order
-    std::array<Bounds, kRuns - 1> runOffsets{};     // the same, bounded per run of ring spots
-    Bounds outer{};                                 // the whole outermost ring
+    Boxes runOffsets;  // the same, bounded per run of ring spots and for the whole outer ring
 
     void update(float newReach) {
         if (std::bit_cast<std::uint32_t>(newReach) == std::bit_cast<std::uint32_t>(reach)) return;
@@ -419,25 +430,24 @@ struct Rings {
                 offsetY[count] = offset.y;
             }
         }
-        runOffsets[0] = directionBox(0, kDirections, reach * kRingScale[1]);
+        auto set = [this](size_t r, const Bounds& box) {
+            runOffsets.minX[r] = box.minX;
+            runOffsets.maxX[r] = box.maxX;
+            runOffsets.minY[r] = box.minY;
+            runOffsets.maxY[r] = box.maxY;
+        };
+        set(0, directionBox(0, kDirections, reach * kRingScale[1]));
         for (size_t q = 0; q < 4; ++q) {
-            runOffsets[1 + q] = directionBox(q * kQuarter, kQuarter, reach * kRingScale[2]);
-            runOffsets[5 + q] = directionBox(q * kQuarter, kQuarter, reach * kRingScale[3]);
+            set(1 + q, directionBox(q * kQuarter, kQuarter, reach * kRingScale[2]));
+            set(5 + q, directionBox(q * kQuarter, kQuarter, reach * kRingScale[3]));
         }
-        outer = directionBox(0, kDirections, reach * kRingScale[3]);
+        set(kOuter, directionBox(0, kDirections, reach * kRingScale[3]));
     }
 };
 
-// Holds every me + offset (clamped to the drag box) for the offsets `box` bounds: rounding keeps
-// the order of sums, and so does the clamp.
-Bounds clampedBox(sky::Vec2 me, const Bounds& box) {
-    return {std::clamp(me.x + box.minX, -kBoxX, kBoxX), std::clamp(me.x + box.maxX, -kBoxX, kBoxX),
-            std::clamp(me.y + box.minY, -kBoxY, kBoxY), std::clamp(me.y + box.maxY, -kBoxY, kBoxY)};
-}
-
-bool misses(const Threat& threat, const Bounds& box) {
-    return threat.maxX < box.minX || threat.minX > box.maxX || threat.maxY < box.minY ||
-           threat.minY > box.maxY;
+bool misses(const Threat& threat, const Boxes& boxes, size_t r) {
+    return threat.maxX < boxes.minX[r] || threat.minX > boxes.maxX[r] || threat.maxY < boxes.minY[r] ||
+           threat.minY > boxes.maxY[r];
 }
 
 }  // namespace
@@ -480,30 +490,39 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
     }
     float longest = kHorizon;
     for (size_t n = 0; n < kCandidates; ++n) longest = std::max(longest, horizons[n]);
-    std::array<Run, kRuns> runs;
+    Boxes boxes;
     Bounds area{me.x, me.x, me.y, me.y};
     if (plain) {
-        runs[0] = {0, 1 + kDirections, clampedBox(me, rings.runOffsets[0])};
-        runs[0].box.add({spotX[0], spotY[0]});
-        for (size_t q = 0; q < 4; ++q) {
-            const size_t inner = 1 + kDirections + q * kQuarter;
-            runs[1 + q] = {inner, inner + kQuarter, clampedBox(me, rings.runOffsets[1 + q])};
-            runs[5 + q] = {inner + kDirections, inner + kDirections + kQuarter,
-                           clampedBox(me, rings.runOffsets[5 + q])};
+        // Each box holds every me + offset (clamped to the drag box) for the offsets it bounds:
+        // rounding keeps the order of sums, and so does the clamp.
+        for (size_t r = 0; r < kBoxes; ++r) {
+            boxes.minX[r] = clampTo(me.x + rings.runOffsets.minX[r], -kBoxX, kBoxX);
+            boxes.maxX[r] = clampTo(me.x + rings.runOffsets.maxX[r], -kBoxX, kBoxX);
+            boxes.minY[r] = clampTo(me.y + rings.runOffsets.minY[r], -kBoxY, kBoxY);
+            boxes.maxY[r] = clampTo(me.y + rings.runOffsets.maxY[r], -kBoxY, kBoxY);
         }
+        // The still point is in the nearest ring's box already; kept in by hand all the same.
+        boxes.minX[0] = std::min(boxes.minX[0], spotX[0]);
+        boxes.maxX[0] = std::max(boxes.maxX[0], spotX[0]);
+        boxes.minY[0] = std::min(boxes.minY[0], spotY[0]);
+        boxes.maxY[0] = std::max(boxes.maxY[0], spotY[0]);
         // A first stretch goes less than 60 from the plane, whichever way it is clamped.
-        const Bounds near{me.x - 60.0f, me.x + 60.0f, me.y - 60.0f, me.y + 60.0f};
-        runs[9] = {kWide, kWide + kCandidates, near};
+        boxes.minX[kStretches] = me.x - 60.0f;
+        boxes.maxX[kStretches] = me.x + 60.0f;
+        boxes.minY[kStretches] = me.y - 60.0f;
+        boxes.maxY[kStretches] = me.y + 60.0f;
         // The area only trims threats: any box holding every spot judges alike. The outer ring's
         // box holds the inner rings and the still point too.
-        const Bounds outer = clampedBox(me, rings.outer);
-        area = {std::min(outer.minX, near.minX), std::max(outer.maxX, near.maxX),
-                std::min(outer.minY, near.minY), std::max(outer.maxY, near.maxY)};
+        area = {std::min(boxes.minX[kOuter], boxes.minX[kStretches]),
+                std::max(boxes.maxX[kOuter], boxes.maxX[kStretches]),
+                std::min(boxes.minY[kOuter], boxes.minY[kStretches]),
+                std::max(boxes.maxY[kOuter], boxes.maxY[kStretches])};
     } else {
         constexpr float kAll = std::numeric_limits<float>::infinity();
-        runs.fill(Run{0, 0, Bounds{-kAll, kAll, -kAll, kAll}});
-        runs[0] = {0, kCandidates, runs[0].box};
-        runs[1] = {kWide, kWide + kCandidates, runs[0].box};
+        boxes.minX.fill(-kAll);
+        boxes.maxX.fill(kAll);
+        boxes.minY.fill(-kAll);
+        boxes.maxY.fill(kAll);
         for (size_t n = 0; n < kCandidates; ++n) {
             area.add({spotX[n], spotY[n]});
             area.add({spotX[kWide + n], spotY[kWide + n]});
@@ -512,26 +531,31 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
     prepareThreats(field.threats, longest, area);
     alignas(16) std::array<float, kSpots> dangers{};
     for (const Threat& threat : field.threats)
-        for (const Run& run : runs)
-            if (run.first < run.last && !misses(threat, run.box))
-                addDanger(threat, spotX.data(), spotY.data(), horizons.data(), dangers.data(), run.first,
-                          run.last);
+        for (size_t r = 0; r < kRuns; ++r)
+            if (!misses(threat, boxes, r))
+                addDanger(threat, spotX.data(), spotY.data(), horizons.data(), dangers.data(), kRunFirst[r],
+                          kRunLast[r]);
     // No way may cross under a meteorite: the worst of its end and three spots along it.
     alignas(16) std::array<float, kAlong * kWide> lanes{};
     if (!field.quietLanes()) {
-        std::array<sky::Vec2, kAlong * kWide> along;
+        alignas(16) std::array<float, kAlong * kWide> alongX, alongY;
         // Every spot along a way lies within [low, high] in x (rounding moves it well under 1).
-        std::array<float, kCandidates> low, high;
-        for (size_t n = 0; n < kCandidates; ++n) {
-            const sky::Vec2 point{spotX[n], spotY[n]};
-            const sky::Vec2 way{wayX[n], wayY[n]};
-            along[n] = point;
-            for (size_t k = 1; k < kAlong; ++k)
-                along[k * kWide + n] = me + way * (static_cast<float>(k) / 4.0f);
-            low[n] = plain ? std::min(me.x, point.x) - 1.0f : -std::numeric_limits<float>::infinity();
-            high[n] = plain ? std::max(me.x, point.x) + 1.0f : std::numeric_limits<float>::infinity();
+        alignas(16) std::array<float, kWide> low, high;
+        constexpr float kAll = std::numeric_limits<float>::infinity();
+        for (size_t n = 0; n < kWide; ++n) {
+            alongX[n] = spotX[n];
+            alongY[n] = spotY[n];
+            // A quarter, half and three quarters of the way (spelled out, so the loop vectorises).
+            alongX[kWide + n] = me.x + wayX[n] * 0.25f;
+            alongY[kWide + n] = me.y + wayY[n] * 0.25f;
+            alongX[2 * kWide + n] = me.x + wayX[n] * 0.5f;
+            alongY[2 * kWide + n] = me.y + wayY[n] * 0.5f;
+            alongX[3 * kWide + n] = me.x + wayX[n] * 0.75f;
+            alongY[3 * kWide + n] = me.y + wayY[n] * 0.75f;
+            low[n] = pick(plain, pick(spotX[n] < me.x, spotX[n], me.x) - 1.0f, -kAll);
+            high[n] = pick(plain, pick(me.x < spotX[n], spotX[n], me.x) + 1.0f, kAll);
         }
-        addLaneDanger(field, along.data(), low.data(), high.data(), lanes.data());
+        addLaneDanger(field, alongX.data(), alongY.data(), low.data(), high.data(), lanes.data());
     }
     alignas(16) std::array<float, kWide> scores;
     reward(field, spotX.data(), spotY.data(), scores.data());
