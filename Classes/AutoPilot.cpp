@@ -394,6 +394,7 @@ constexpr float kRingScale[kRings] = {0.0f, 0.35f, 1.0f, 2.5f};
 constexpr size_t kRuns = 1 + 4 + 4 + 1;
 constexpr size_t kStretches = kRuns - 1;  // the run of first stretches
 // The runs' spots, [kRunFirst[r], kRunLast[r]).
+static_assert(kCandidates == 37 && kQuarter == 3, "the runs below follow the rings");
 constexpr std::array<size_t, kRuns> kRunFirst = {0, 13, 16, 19, 22, 25, 28, 31, 34, kWide};
 constexpr std::array<size_t, kRuns> kRunLast = {13, 16, 19, 22, 25, 28, 31, 34, 37, kWide + kCandidates};
 // Box kOuter bounds the whole outer ring; the boxes are padded to whole vectors too.
@@ -413,12 +414,14 @@ Bounds directionBox(size_t first, size_t count, float scale) {
 
 // What the candidates' geometry needs of the look-ahead alone, kept while it stays the same.
 struct Rings {
-    float reach = std::numeric_limits<float>::quiet_NaN();
+    bool ready = false;
+    float reach = 0.0f;
     std::array<float, kWide> offsetX{}, offsetY{};  // direction * (reach * ring), candidate order
     Boxes runOffsets;  // the same, bounded per run of ring spots and for the whole outer ring
 
     void update(float newReach) {
-        if (std::bit_cast<std::uint32_t>(newReach) == std::bit_cast<std::uint32_t>(reach)) return;
+        if (ready && std::bit_cast<std::uint32_t>(newReach) == std::bit_cast<std::uint32_t>(reach)) return;
+        ready = true;
         reach = newReach;
         const auto& dirs = directions();
         size_t count = 0;

@@ -79,16 +79,18 @@ TEST_F(AutoPilotTest, ANaNLeavesNoEscapeAndAFarShotLeavesItFree) {
         const char* what;
         sky::Vec2 plane, shot;
         bool cornered;
+        float lookAhead = 0.12f;
     };
     for (const Case& c : {Case{"a shot at NaN", {0.0f, -250.0f}, {nan, 150.0f}, true},
                           Case{"a shot moving at NaN", {0.0f, -250.0f}, {0.0f, nan}, true},
                           Case{"a plane at NaN", {nan, -250.0f}, {0.0f, 150.0f}, true},
+                          Case{"a NaN look-ahead", {0.0f, -250.0f}, {0.0f, 150.0f}, true, nan},
                           Case{"a plane far off the field", {2e6f, -250.0f}, {0.0f, 150.0f}, false},
                           Case{"a shot far off", {0.0f, -250.0f}, {230.0f, 300.0f}, false}}) {
         player_->setPosition(c.plane);
         bulletAt(2, c.shot, {0.0f, -500.0f});
         float best = 0.0f;
-        const sky::Vec2 target = AutoPilot::chooseTarget(*player_, 0.12f, {}, &best);
+        const sky::Vec2 target = AutoPilot::chooseTarget(*player_, c.lookAhead, {}, &best);
         if (c.cornered) {
             EXPECT_EQ(best, -1e30f) << c.what;
             // It stays put: where the plane is (a NaN compares equal to nothing, itself included).
