@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "AirCraft.h"
@@ -93,7 +96,7 @@ struct Threat {
 };
 
 // a.distance(b) > limit, without the square root unless the two are near that distance.
-bool fartherThan(sky::Vec2 a, sky::Vec2 b, float limit) {
+[[gnu::always_inline]] inline bool fartherThan(sky::Vec2 a, sky::Vec2 b, float limit) {
     const float d2 = a.distanceSquared(b);
     const float limit2 = limit * limit;
     if (d2 > limit2 * 1.01f) return true;
@@ -171,12 +174,13 @@ void prepareThreats(std::vector<Threat>& threats, float horizon, const Bounds& a
     threats.resize(kept);
 }
 
-// Adds the threat's danger at each of `points` (judged `horizons[i]` ahead) to `totals[i]`.
-// Called threat by threat, every point still sums its threats in list order.
-void addDanger(const Threat& threat, const sky::Vec2* points, const float* horizons, float* totals,
-               size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-        const sky::Vec2 point = points[i];
+// Adds the threat's danger at each spot i in [first, last) (at xs[i], ys[i], judged
+// `horizons[i]` ahead) to `totals[i]`. Called threat by threat, every spot still sums its
+// threats in list order.
+void addDanger(const Threat& threat, const float* xs, const float* ys, const float* horizons, float* totals,
+               size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) {
+        const sky::Vec2 point{xs[i], ys[i]};
         if (point.x < threat.minX || point.x > threat.maxX || point.y < threat.minY || point.y > threat.maxY)
             continue;
         float when = 0.0f;
@@ -236,8 +240,6 @@ void gatherField(const Player& player, Field& field) {
     const YunShiController* meteors = manager->m_pYunShiController;
     if (!meteors) return;
     field.halfLane = sky::Director::getInstance()->getVisibleSize().width / 10.0f;
-    // The meteorite's box against the plane's own (a point for a plane without a content size).
-    field.clearance = field.halfLane + player.getBoundingBox().size.width * 0.5f + 24.0f;
     if (!meteors->m_Drops.empty()) {
         const YunShiDropData& head = meteors->m_Drops.front();
         if (head.m_IsShown && head.m_WarnTime > 0.0f) {
@@ -247,54 +249,209 @@ void gatherField(const Player& player, Field& field) {
         }
     }
     for (sky::Node* meteor : meteors->m_Items) field.meteors.push_back(meteor->getPosition());
+    // The meteorite's box against the plane's own (a point for a plane without a content size).
+    // Only a lane that can be dangerous needs it: with no band and no meteorite the lanes are
+    // quiet whatever the clearance.
+    if (field.warning || !field.meteors.empty())
+        field.clearance = field.halfLane + player.getBoundingBox().size.width * 0.5f + 24.0f;
+}
+
+constexpr int kDirections = 12;
+constexpr size_t kCandidates = 1 + 3 * kDirections;
+// Per-candidate arrays are padded to a whole number of vectors (the padding is never read back),
+// so the loops over them vectorise; spot arrays hold the ways' ends, then their first stretches.
+constexpr size_t kWide = 40;
+constexpr size_t kSpots = 2 * kWide;
+// How far the first stretch of a way goes at most.
+constexpr float kStretch = AutoPilot::kMaxSpeed * 0.07f;
+// Spots a candidate's way is checked at for meteorite lanes: its end and three along it.
+constexpr size_t kAlong = 4;
+
+// c ? a : b without a branch: a float select written so the loops vectorise without giving up
+// trapping maths (a comparison is made either way; no arithmetic is made conditional).
+inline float pick(bool c, float a, float b) {
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(c);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) |
+                                (std::bit_cast<std::uint32_t>(b) & ~mask));
+}
+// std::clamp(v, lo, hi) spelled out: min(max(v, lo), hi).
+inline float clampTo(float v, float lo, float hi) {
+    const float low = pick(v < lo, lo, v);
+    return pick(hi < low, hi, low);
 }
 
 // Meteorite lanes: a lane whose warning band shows, or with a meteorite still above the plane,
 // is no place to be. A meteorite kills whatever its box touches, protected or not. Adds to
-// `totals[i]` what each lane costs at `points[i]`, lane by lane (each point sums them in order).
-void addLaneDanger(const Field& field, const sky::Vec2* points, float* totals, size_t n) {
-    auto column = [&](float x, float weight, size_t i) {
-        const float dx = std::fabs(points[i].x - x);
-        if (dx < field.clearance) totals[i] += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
+// `totals[i]` what each lane costs at spot i (alongX[i], alongY[i], i = k * kWide + candidate), lane by
+// lane (each spot sums them in order).
+void addLaneDanger(const Field& field, const float* alongX, const float* alongY, const float* low,
+                   const float* high, float* totals) {
+    // A lane whose centre is at least the clearance from [low[n], high[n]] spares the spots of
+    // candidate n: dx can only be larger there (rounding keeps the order of differences).
+    auto column = [&](float x, float weight, const sky::Vec2* meteor) {
+        for (size_t n = 0; n < kCandidates; ++n) {
+            if (x - high[n] >= field.clearance || low[n] - x >= field.clearance) continue;
+            for (size_t i = n; i < kAlong * kWide; i += kWide) {
+                if (meteor && meteor->y + field.halfLane < alongY[i] - 60.0f) continue;  // past
+                const float dx = std::fabs(alongX[i] - x);
+                if (dx < field.clearance) totals[i] += weight * (1.0f - dx / field.clearance) + weight * 0.5f;
+            }
+        }
     };
-    if (field.warning)
-        for (size_t i = 0; i < n; ++i) column(field.warningX, field.warningWeight, i);
-    for (const sky::Vec2& meteor : field.meteors)
-        for (size_t i = 0; i < n; ++i)
-            if (!(meteor.y + field.halfLane < points[i].y - 60.0f))
-                column(meteor.x, 8000.0f, i);  // else past
+    if (field.warning) column(field.warningX, field.warningWeight, nullptr);
+    for (const sky::Vec2& meteor : field.meteors) column(meteor.x, 8000.0f, &meteor);
 }
 
-float reward(const Field& field, sky::Vec2 point) {
-    float total = 0.0f;
+// What pickups within 400 are worth at (x, y), summed in list order.
+float pickupsAt(const Field& field, float x, float y) {
+    const sky::Vec2 point{x, y};
     float pickups = 0.0f;
     for (const sky::Vec2& pickup : field.pickups) {
-        if (fartherThan(pickup, point, 400.0f)) continue;
-        const float d = pickup.distance(point);
+        // A pickup counts when d < 400; past fartherThan's slack it surely does not, so only
+        // the near ones need the root (and a NaN distance counts nowhere, as before).
+        const float d2 = pickup.distanceSquared(point);
+        if (!(d2 < 400.0f * 400.0f * 1.01f)) continue;
+        const float d = std::sqrt(d2);
         if (d < 400.0f) pickups += 3.0f * (1.0f - d / 400.0f);
     }
-    total += std::min(pickups, 6.0f);
-    // Line up under the lowest craft in reach of the guns (the first one not below the line).
-    const float line = point.y + 120.0f;
-    const auto lowest = std::partition_point(field.targets.begin(), field.targets.end(),
-                                             [line](sky::Vec2 craft) { return craft.y < line; });
-    if (lowest != field.targets.end() && lowest->y < 1e9f)
-        total += 3.0f * std::max(0.0f, 1.0f - std::fabs(point.x - lowest->x) / 200.0f);
-    // Stay low and away from the walls, where there is no room to dodge; heavy craft end their
-    // entrance anywhere above y = 0 and would land on a plane up there.
-    total -= std::fabs(point.y - kHomeY) / 250.0f;
-    total -= std::max(0.0f, point.y - kCeilingY) / 25.0f;
-    total -= std::max(0.0f, std::fabs(point.x) - 150.0f) / 30.0f;
-    total -= std::max(0.0f, -330.0f - point.y) / 30.0f;
-    return total;
+    return pickups;
 }
 
-// One place the bot could head for this frame, with the way there.
-struct Candidate {
-    sky::Vec2 point;
-    sky::Vec2 way;
-    float wayLength;
+// What each candidate (xs[n], ys[n]) is worth before danger, into `out`.
+void reward(const Field& field, const float* xs, const float* ys, float* out) {
+    std::array<float, kWide> pickups{};
+    if (!field.pickups.empty())
+        for (size_t n = 0; n < kCandidates; ++n) pickups[n] = pickupsAt(field, xs[n], ys[n]);
+    // Line up under the lowest craft in reach of the guns (the first one not below the line
+    // y + 120): with every craft's y a number the list is sorted and the first is plain to
+    // find; a NaN among them leaves the binary search to say, as before.
+    const std::vector<sky::Vec2>& targets = field.targets;
+    std::array<float, kWide> aimX{};
+    std::array<float, kWide> aimed{};  // 1: a craft to line up under
+    if (!targets.empty()) {
+        const bool sorted =
+            std::none_of(targets.begin(), targets.end(), [](sky::Vec2 t) { return t.y != t.y; });
+        if (sorted) {
+            // Walked from the top down, the last craft not below the line is the first one.
+            for (size_t t = targets.size(); t-- > 0;) {
+                const sky::Vec2 craft = targets[t];
+                const float inReach = craft.y < 1e9f ? 1.0f : 0.0f;
+                for (size_t n = 0; n < kWide; ++n) {
+                    const bool above = !(craft.y < ys[n] + 120.0f);
+                    aimX[n] = pick(above, craft.x, aimX[n]);
+                    aimed[n] = pick(above, inReach, aimed[n]);
+                }
+            }
+        } else {
+            for (size_t n = 0; n < kCandidates; ++n) {
+                const float line = ys[n] + 120.0f;
+                const auto first = std::partition_point(targets.begin(), targets.end(),
+                                                        [line](sky::Vec2 craft) { return craft.y < line; });
+                if (first != targets.end() && first->y < 1e9f) {
+                    aimX[n] = first->x;
+                    aimed[n] = 1.0f;
+                }
+            }
+        }
+    }
+    for (size_t n = 0; n < kWide; ++n) {
+        const float x = xs[n], y = ys[n];
+        float total = 0.0f;
+        total += pick(6.0f < pickups[n], 6.0f, pickups[n]);
+        const float under = 1.0f - std::fabs(x - aimX[n]) / 200.0f;
+        total = pick(aimed[n] != 0.0f, total + 3.0f * pick(0.0f < under, under, 0.0f), total);
+        // Stay low and away from the walls, where there is no room to dodge; heavy craft end their
+        // entrance anywhere above y = 0 and would land on a plane up there.
+        total -= std::fabs(y - kHomeY) / 250.0f;
+        const float high = y - kCeilingY;
+        total -= pick(0.0f < high, high, 0.0f) / 25.0f;
+        const float wide = std::fabs(x) - 150.0f;
+        total -= pick(0.0f < wide, wide, 0.0f) / 30.0f;
+        const float low = -330.0f - y;
+        total -= pick(0.0f < low, low, 0.0f) / 30.0f;
+        out[n] = total;
+    }
+}
+
+const std::array<sky::Vec2, kDirections>& directions() {
+    static const std::array<sky::Vec2, kDirections> out = [] {
+        std::array<sky::Vec2, kDirections> dirs{};
+        for (int i = 0; i < kDirections; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
+            dirs[static_cast<size_t>(i)] = sky::Vec2{std::cos(angle), std::sin(angle)};
+        }
+        return dirs;
+    }();
+    return out;
+}
+
+// The spots come in runs, each with a box that holds every spot of it: a threat whose own box
+// misses a run's box reaches none of its spots, and their tests one by one are spared. Runs: the
+// still point and the nearest ring, each quarter of the two outer rings, all first stretches.
+constexpr size_t kQuarter = kDirections / 4;
+constexpr size_t kRings = 4;
+constexpr float kRingScale[kRings] = {0.0f, 0.35f, 1.0f, 2.5f};
+constexpr size_t kRuns = 1 + 4 + 4 + 1;
+constexpr size_t kStretches = kRuns - 1;  // the run of first stretches
+// The runs' spots, [kRunFirst[r], kRunLast[r]).
+static_assert(kCandidates == 37 && kQuarter == 3, "the runs below follow the rings");
+constexpr std::array<size_t, kRuns> kRunFirst = {0, 13, 16, 19, 22, 25, 28, 31, 34, kWide};
+constexpr std::array<size_t, kRuns> kRunLast = {13, 16, 19, 22, 25, 28, 31, 34, 37, kWide + kCandidates};
+// Box kOuter bounds the whole outer ring; the boxes are padded to whole vectors too.
+constexpr size_t kOuter = kRuns;
+constexpr size_t kBoxes = 12;
+struct Boxes {
+    alignas(16) std::array<float, kBoxes> minX{}, maxX{}, minY{}, maxY{};
 };
+
+// The smallest and largest x and y of directions [first, first + count), times scale >= 0.
+Bounds directionBox(size_t first, size_t count, float scale) {
+    const auto& dirs = directions();
+    Bounds box{dirs[first].x, dirs[first].x, dirs[first].y, dirs[first].y};
+    for (size_t i = first; i < first + count; ++i) box.add(dirs[i]);
+    return {box.minX * scale, box.maxX * scale, box.minY * scale, box.maxY * scale};
+}
+
+// What the candidates' geometry needs of the look-ahead alone, kept while it stays the same.
+struct Rings {
+    bool ready = false;
+    float reach = 0.0f;
+    std::array<float, kWide> offsetX{}, offsetY{};  // direction * (reach * ring), candidate order
+    Boxes runOffsets;  // the same, bounded per run of ring spots and for the whole outer ring
+
+    void update(float newReach) {
+        if (ready && std::bit_cast<std::uint32_t>(newReach) == std::bit_cast<std::uint32_t>(reach)) return;
+        ready = true;
+        reach = newReach;
+        const auto& dirs = directions();
+        size_t count = 0;
+        for (float ring : kRingScale) {
+            const int n = ring == 0.0f ? 1 : kDirections;
+            for (int i = 0; i < n; ++i, ++count) {
+                const sky::Vec2 offset = dirs[static_cast<size_t>(i)] * (reach * ring);
+                offsetX[count] = offset.x;
+                offsetY[count] = offset.y;
+            }
+        }
+        auto set = [this](size_t r, const Bounds& box) {
+            runOffsets.minX[r] = box.minX;
+            runOffsets.maxX[r] = box.maxX;
+            runOffsets.minY[r] = box.minY;
+            runOffsets.maxY[r] = box.maxY;
+        };
+        set(0, directionBox(0, kDirections, reach * kRingScale[1]));
+        for (size_t q = 0; q < 4; ++q) {
+            set(1 + q, directionBox(q * kQuarter, kQuarter, reach * kRingScale[2]));
+            set(5 + q, directionBox(q * kQuarter, kQuarter, reach * kRingScale[3]));
+        }
+        set(kOuter, directionBox(0, kDirections, reach * kRingScale[3]));
+    }
+};
+
+bool misses(const Threat& threat, const Boxes& boxes, size_t r) {
+    return threat.maxX < boxes.minX[r] || threat.minX > boxes.maxX[r] || threat.maxY < boxes.minY[r] ||
+           threat.minY > boxes.maxY[r];
+}
 
 }  // namespace
 
@@ -305,79 +462,130 @@ sky::Vec2 AutoPilot::chooseTarget(const Player& player, float lookAhead, sky::Ve
     gatherField(player, field);
     const sky::Vec2 me = player.getPosition();
     const float reach = kMaxSpeed * lookAhead;
-    constexpr int kDirections = 12;
-    static const std::array<sky::Vec2, kDirections> directions = [] {
-        std::array<sky::Vec2, kDirections> out{};
-        for (int i = 0; i < kDirections; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) / kDirections;
-            out[static_cast<size_t>(i)] = sky::Vec2{std::cos(angle), std::sin(angle)};
-        }
-        return out;
-    }();
-    const float rings[] = {0.0f, 0.35f, 1.0f, 2.5f};
+    static Rings rings;
+    rings.update(reach);
+    // With a plane at a sane place every spot is a plain number, and the runs' boxes (worked out
+    // from the rings, not spot by spot) hold them. Otherwise (a NaN or a huge position) every spot
+    // is judged on its own against every threat, with the area taken spot by spot, as a NaN spot
+    // is never out of a threat's box.
+    const bool plain = std::fabs(me.x) < 1e6f && std::fabs(me.y) < 1e6f && reach >= 0.0f && reach < 1e6f;
     // The candidates first: the threats are then trimmed to what can reach any of them. Danger
     // is judged at two spots a candidate: where its way ends (as far ahead as the plane takes
     // to get there) and where the way's first stretch ends, which must be safe too.
-    constexpr size_t kCandidates = 1 + 3 * kDirections;
-    std::array<Candidate, kCandidates> candidates;
-    std::array<sky::Vec2, 2 * kCandidates> spots;
-    std::array<float, 2 * kCandidates> horizons;
-    size_t count = 0;
+    alignas(16) std::array<float, kSpots> spotX, spotY, horizons;
+    alignas(16) std::array<float, kWide> wayX, wayY, wayLength;
+    for (size_t n = 0; n < kWide; ++n) {
+        spotX[n] = clampTo(me.x + rings.offsetX[n], -kBoxX, kBoxX);
+        spotY[n] = clampTo(me.y + rings.offsetY[n], -kBoxY, kBoxY);
+        wayX[n] = spotX[n] - me.x;
+        wayY[n] = spotY[n] - me.y;
+        wayLength[n] = wayX[n] * wayX[n] + wayY[n] * wayY[n];
+    }
+    for (float& length : wayLength) length = std::sqrt(length);
+    for (size_t n = 0; n < kWide; ++n) {
+        const float length = wayLength[n];
+        const float stretch = pick(kStretch < length, kStretch, length);
+        const float along = stretch / length;
+        horizons[n] = kHorizon + length / kMaxSpeed;
+        spotX[kWide + n] = pick(length > 1.0f, me.x + wayX[n] * along, me.x);
+        spotY[kWide + n] = pick(length > 1.0f, me.y + wayY[n] * along, me.y);
+        horizons[kWide + n] = kHorizon;
+    }
     float longest = kHorizon;
+    for (size_t n = 0; n < kCandidates; ++n) longest = std::max(longest, horizons[n]);
+    Boxes boxes;
     Bounds area{me.x, me.x, me.y, me.y};
-    for (float ring : rings) {
-        const int n = ring == 0.0f ? 1 : kDirections;
-        for (int i = 0; i < n; ++i, ++count) {
-            Candidate& c = candidates[count];
-            c.point = me + directions[static_cast<size_t>(i)] * (reach * ring);
-            c.point.x = std::clamp(c.point.x, -kBoxX, kBoxX);
-            c.point.y = std::clamp(c.point.y, -kBoxY, kBoxY);
-            c.way = c.point - me;
-            c.wayLength = c.way.length();
-            const float stretch = std::min(c.wayLength, kMaxSpeed * 0.07f);
-            spots[count] = c.point;
-            horizons[count] = kHorizon + c.wayLength / kMaxSpeed;
-            spots[kCandidates + count] = c.wayLength > 1.0f ? me + c.way * (stretch / c.wayLength) : me;
-            horizons[kCandidates + count] = kHorizon;
-            longest = std::max(longest, horizons[count]);
-            area.add(spots[count]);
-            area.add(spots[kCandidates + count]);
+    if (plain) {
+        // Each box holds every me + offset (clamped to the drag box) for the offsets it bounds:
+        // rounding keeps the order of sums, and so does the clamp.
+        for (size_t r = 0; r < kBoxes; ++r) {
+            boxes.minX[r] = clampTo(me.x + rings.runOffsets.minX[r], -kBoxX, kBoxX);
+            boxes.maxX[r] = clampTo(me.x + rings.runOffsets.maxX[r], -kBoxX, kBoxX);
+            boxes.minY[r] = clampTo(me.y + rings.runOffsets.minY[r], -kBoxY, kBoxY);
+            boxes.maxY[r] = clampTo(me.y + rings.runOffsets.maxY[r], -kBoxY, kBoxY);
+        }
+        // The still point is in the nearest ring's box already; kept in by hand all the same.
+        boxes.minX[0] = std::min(boxes.minX[0], spotX[0]);
+        boxes.maxX[0] = std::max(boxes.maxX[0], spotX[0]);
+        boxes.minY[0] = std::min(boxes.minY[0], spotY[0]);
+        boxes.maxY[0] = std::max(boxes.maxY[0], spotY[0]);
+        // A first stretch goes less than 60 from the plane, whichever way it is clamped.
+        boxes.minX[kStretches] = me.x - 60.0f;
+        boxes.maxX[kStretches] = me.x + 60.0f;
+        boxes.minY[kStretches] = me.y - 60.0f;
+        boxes.maxY[kStretches] = me.y + 60.0f;
+        // The area only trims threats: any box holding every spot judges alike. The outer ring's
+        // box holds the inner rings and the still point too.
+        area = {std::min(boxes.minX[kOuter], boxes.minX[kStretches]),
+                std::max(boxes.maxX[kOuter], boxes.maxX[kStretches]),
+                std::min(boxes.minY[kOuter], boxes.minY[kStretches]),
+                std::max(boxes.maxY[kOuter], boxes.maxY[kStretches])};
+    } else {
+        constexpr float kAll = std::numeric_limits<float>::infinity();
+        boxes.minX.fill(-kAll);
+        boxes.maxX.fill(kAll);
+        boxes.minY.fill(-kAll);
+        boxes.maxY.fill(kAll);
+        for (size_t n = 0; n < kCandidates; ++n) {
+            area.add({spotX[n], spotY[n]});
+            area.add({spotX[kWide + n], spotY[kWide + n]});
         }
     }
     prepareThreats(field.threats, longest, area);
-    std::array<float, 2 * kCandidates> dangers{};
+    alignas(16) std::array<float, kSpots> dangers{};
     for (const Threat& threat : field.threats)
-        addDanger(threat, spots.data(), horizons.data(), dangers.data(), spots.size());
+        for (size_t r = 0; r < kRuns; ++r)
+            if (!misses(threat, boxes, r))
+                addDanger(threat, spotX.data(), spotY.data(), horizons.data(), dangers.data(), kRunFirst[r],
+                          kRunLast[r]);
     // No way may cross under a meteorite: the worst of its end and three spots along it.
-    constexpr size_t kAlong = 4;
-    std::array<float, kAlong * kCandidates> lanes{};
+    alignas(16) std::array<float, kAlong * kWide> lanes{};
     if (!field.quietLanes()) {
-        std::array<sky::Vec2, kAlong * kCandidates> along;
-        for (size_t n = 0; n < kCandidates; ++n) {
-            along[n * kAlong] = candidates[n].point;
-            for (size_t k = 1; k < kAlong; ++k)
-                along[n * kAlong + k] = me + candidates[n].way * (static_cast<float>(k) / 4.0f);
+        alignas(16) std::array<float, kAlong * kWide> alongX, alongY;
+        // Every spot along a way lies within [low, high] in x (rounding moves it well under 1).
+        alignas(16) std::array<float, kWide> low, high;
+        constexpr float kAll = std::numeric_limits<float>::infinity();
+        for (size_t n = 0; n < kWide; ++n) {
+            alongX[n] = spotX[n];
+            alongY[n] = spotY[n];
+            // A quarter, half and three quarters of the way (spelled out, so the loop vectorises).
+            alongX[kWide + n] = me.x + wayX[n] * 0.25f;
+            alongY[kWide + n] = me.y + wayY[n] * 0.25f;
+            alongX[2 * kWide + n] = me.x + wayX[n] * 0.5f;
+            alongY[2 * kWide + n] = me.y + wayY[n] * 0.5f;
+            alongX[3 * kWide + n] = me.x + wayX[n] * 0.75f;
+            alongY[3 * kWide + n] = me.y + wayY[n] * 0.75f;
+            low[n] = pick(plain, pick(spotX[n] < me.x, spotX[n], me.x) - 1.0f, -kAll);
+            high[n] = pick(plain, pick(me.x < spotX[n], spotX[n], me.x) + 1.0f, kAll);
         }
-        addLaneDanger(field, along.data(), lanes.data(), along.size());
+        addLaneDanger(field, alongX.data(), alongY.data(), low.data(), high.data(), lanes.data());
+    }
+    alignas(16) std::array<float, kWide> scores;
+    reward(field, spotX.data(), spotY.data(), scores.data());
+    for (size_t n = 0; n < kWide; ++n) {
+        const float length = wayLength[n];
+        float score = scores[n] - dangers[n];
+        // The worst lane along the way: std::max(lane, next) in order. The tests below are made
+        // whole (bitwise on ints rather than && and ||) so the loop has no branch and vectorises.
+        const float end = lanes[n];
+        float worst = pick(end < lanes[kWide + n], lanes[kWide + n], end);
+        worst = pick(worst < lanes[2 * kWide + n], lanes[2 * kWide + n], worst);
+        worst = pick(worst < lanes[3 * kWide + n], lanes[3 * kWide + n], worst);
+        score -= pick(length > 1.0f, worst, end);
+        const bool moved = (int{spotX[kWide + n] != spotX[n]} | int{spotY[kWide + n] != spotY[n]}) != 0;
+        score = pick(moved, score - dangers[kWide + n], score);
+        // Keeping to the way it was going stops the bot dithering between two escapes.
+        const bool onward =
+            (int{length > 1.0f} & int{(wayX[n] * heading.x + wayY[n] * heading.y) > 0.85f * length}) != 0;
+        score = pick(onward, score + (0.25f * std::fabs(score) + 1.0f), score);
+        scores[n] = score;
     }
     sky::Vec2 best = me;
     float bestScore = -1e30f;
     for (size_t n = 0; n < kCandidates; ++n) {
-        const Candidate& c = candidates[n];
-        const sky::Vec2 point = c.point;
-        const sky::Vec2 way = c.way;
-        const float wayLength = c.wayLength;
-        float score = reward(field, point) - dangers[n];
-        float lane = lanes[n * kAlong];
-        for (size_t k = 1; k < kAlong && wayLength > 1.0f; ++k) lane = std::max(lane, lanes[n * kAlong + k]);
-        score -= lane;
-        if (spots[kCandidates + n] != point) score -= dangers[kCandidates + n];
-        // Keeping to the way it was going stops the bot dithering between two escapes.
-        if (wayLength > 1.0f && (way.x * heading.x + way.y * heading.y) > 0.85f * wayLength)
-            score += 0.25f * std::fabs(score) + 1.0f;
-        if (score > bestScore) {
-            bestScore = score;
-            best = point;
+        if (scores[n] > bestScore) {
+            bestScore = scores[n];
+            best = {spotX[n], spotY[n]};
         }
     }
     if (bestScoreOut) *bestScoreOut = bestScore;

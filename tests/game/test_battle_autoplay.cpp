@@ -1,6 +1,9 @@
 #include "test_battle_fixture.h"
 
+#include <cmath>
+#include <limits>
 #include "AutoPilot.h"
+
 #include "engine/platform/TouchInjection.h"
 
 // The --autoplay bot, flying through injected touches only.
@@ -65,4 +68,36 @@ TEST_F(AutoPilotTest, LiftsTheFingerWhenThePlayerIsDown) {
     ASSERT_FALSE(player_->alive());
     pilot_.step(kFrame);
     EXPECT_FALSE(sky::isInjectedTouchDown());
+}
+
+// A NaN is out of no box, so it reaches every spot the bot judges and no escape scores at all:
+// the bot stays where it is and reports the floor score (and so reaches for an item). A huge
+// position is judged spot by spot too, and a shot far off still leaves it free to move.
+TEST_F(AutoPilotTest, ANaNLeavesNoEscapeAndAFarShotLeavesItFree) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        sky::Vec2 plane, shot;
+        bool cornered;
+        float lookAhead = 0.12f;
+    };
+    for (const Case& c : {Case{"a shot at NaN", {0.0f, -250.0f}, {nan, 150.0f}, true},
+                          Case{"a shot moving at NaN", {0.0f, -250.0f}, {0.0f, nan}, true},
+                          Case{"a plane at NaN", {nan, -250.0f}, {0.0f, 150.0f}, true},
+                          Case{"a NaN look-ahead", {0.0f, -250.0f}, {0.0f, 150.0f}, true, nan},
+                          Case{"a plane far off the field", {2e6f, -250.0f}, {0.0f, 150.0f}, false},
+                          Case{"a shot far off", {0.0f, -250.0f}, {230.0f, 300.0f}, false}}) {
+        player_->setPosition(c.plane);
+        bulletAt(2, c.shot, {0.0f, -500.0f});
+        float best = 0.0f;
+        const sky::Vec2 target = AutoPilot::chooseTarget(*player_, c.lookAhead, {}, &best);
+        if (c.cornered) {
+            EXPECT_EQ(best, -1e30f) << c.what;
+            // It stays put: where the plane is (a NaN compares equal to nothing, itself included).
+            EXPECT_TRUE(std::isnan(c.plane.x) ? std::isnan(target.x) : target == c.plane) << c.what;
+        } else {
+            EXPECT_GT(best, -1e30f) << c.what;
+        }
+        BulletController::clear();
+    }
 }
