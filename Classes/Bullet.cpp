@@ -6,6 +6,8 @@
 #include "engine/render/Animation.h"
 #include "engine/render/Armature.h"
 #include "engine/render/ArmatureAnimation.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 
 #include <cstdio>
 
@@ -41,6 +43,38 @@ const std::string& playerShotFile(int plane, int displayLv) {
     return cached;
 }
 
+// The whole-picture frame of a shot's texture, as Sprite::setTexture(file) would make it. A
+// frame never changes once made, so the bullets showing one texture share one: the texture is
+// still asked of the cache every time (whatever it answers is what a sprite would show), and a
+// frame is made again for a texture not seen before or of another size. The frames hold their
+// textures, so a remembered texture's address is never reused by another while remembered.
+sky::SpriteFrame* shotFrame(const std::string& file) {
+    sky::Texture2D* texture = sky::TextureCache::getInstance()->addImage(file);
+    struct Entry {
+        sky::RefPtr<sky::SpriteFrame> frame;
+        int wide = 0, high = 0;
+    };
+    constexpr size_t kEntries = 8;  // five enemy shots and the player's current one, with room
+    static Entry* entries = new Entry[kEntries];
+    static size_t next = 0;
+    const int wide = texture ? texture->getPixelsWide() : 0;
+    const int high = texture ? texture->getPixelsHigh() : 0;
+    for (size_t i = 0; i < kEntries; ++i) {
+        const Entry& e = entries[i];
+        if (e.frame && e.frame->getTexture() == texture && e.wide == wide && e.high == high)
+            return e.frame.get();
+    }
+    if (!texture) return nullptr;  // as setTexture(file) would pass on (cannot happen: a placeholder)
+    sky::SpriteFrame* frame =
+        sky::SpriteFrame::createWithTexture(texture, sky::Rect(0, 0, float(wide), float(high)));
+    Entry& e = entries[next];
+    next = (next + 1) % kEntries;
+    e.frame = frame;
+    e.wide = wide;
+    e.high = high;
+    return frame;
+}
+
 }  // namespace
 
 void* Bullet::operator new(std::size_t size, std::align_val_t align) {
@@ -68,7 +102,9 @@ bool Bullet::makeModel(const std::string& file) {
     sky::Sprite* model = sky::Sprite::create();
     if (!model) return false;
     _model = model;
-    SetModelTexture(file);
+    // As SetModelTexture(file) does, with the shared frame.
+    model->setSpriteFrame(shotFrame(file));
+    _radius = model->getContentSize().width * 0.5f;
     addChild(model);
     return true;
 }

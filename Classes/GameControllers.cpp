@@ -293,7 +293,7 @@ void BaseController::update(float /*dt*/, Player* /*player*/) {
         gone.push_back(node);
         m_Items.erase(i);
     }
-    sky::Node::removeFromParents(gone, true);
+    if (!gone.empty()) sky::Node::removeFromParents(gone, true);
 }
 
 // ---- YunShiController ----
@@ -385,13 +385,20 @@ void YunShiController::update(float dt, Player* player) {
     if (!player || !player->alive()) return;
     BaseController::update(dt, player);
     const float fall = VexData::GetInstance()->GetConfigData_Float(Config_MeteoriteFallSpeed) * dt;
-    const sky::Rect target = player->getBoundingBox();
+    // The player's box, made once a meteorite is there to test against it (nothing moves the
+    // player meanwhile).
+    sky::Rect target;
+    bool targetKnown = false;
     // A hurt player may clear this list (its death ends the battle).
     sky::RefVector<sky::Node>::Walk walk(m_Items);
     for (size_t i = 0; i < m_Items.size(); ++i) {
         sky::Node* meteorite = m_Items.at(i);
         if (!meteorite) continue;
         meteorite->setPositionY(meteorite->getPositionY() - fall);
+        if (!targetKnown) {
+            target = player->getBoundingBox();
+            targetKnown = true;
+        }
         if (!hitBox(meteorite).intersectsRect(target)) continue;
         if (player->getProtectTime() <= 0.0f) player->hurt(1e6f);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // Text from a character-map picture: glyphs of a fixed size in rows, starting at one character.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,8 +49,13 @@ private:
     bool _reportedMissing = false;
     bool _showsNumber = false;  // _text is _number's digits
     int _number = 0;
+    // The glyph each character names before the map's range is checked (c - startChar, or
+    // its mapping): layout reads one entry per character instead of searching _mapped.
+    std::array<int, 256> _glyphOf{};
 
     void assign(std::string_view text);
+    void buildGlyphTable();
+    int glyphCount() const;
     void layout();
 };
 
