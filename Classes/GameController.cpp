@@ -74,14 +74,21 @@ void gatherTargets(const sky::RefVector<AirCraft>& enemies, Targets& out) {
     const size_t blocks = (n + kLanes - 1) / kLanes;
     if (out.blocks.size() < blocks) out.blocks.resize(blocks);
     TargetBlock* block = out.blocks.data();
-    for (size_t i = 0; i < blocks * kLanes; ++i) {
-        const AirCraft* e = i < n ? enemies.at(i) : nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        const AirCraft* e = enemies.at(i);
         TargetBlock& b = block[i / kLanes];
         const size_t lane = i % kLanes;
-        // NaN compares false: a hole or a filler is never touched.
+        // NaN compares false: a hole is never touched.
         b.x[lane] = e ? e->getPositionX() : NAN;
         b.y[lane] = e ? e->getPositionY() : NAN;
         b.r[lane] = e ? e->getRadius() : 0.0f;
+    }
+    // Nor is a filler of the last block.
+    for (size_t i = n; i < blocks * kLanes; ++i) {
+        TargetBlock& b = block[i / kLanes];
+        b.x[i % kLanes] = NAN;
+        b.y[i % kLanes] = NAN;
+        b.r[i % kLanes] = 0.0f;
     }
 }
 

@@ -46,8 +46,7 @@ void LabelAtlas::setString(const std::string& text) {
     assign(text);
 }
 
-void LabelAtlas::setNumber(int value) {
-    if (_showsNumber && value == _number) return;
+void LabelAtlas::showNumber(int value) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     const std::string_view text(digits, static_cast<size_t>(end - digits));

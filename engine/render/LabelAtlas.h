@@ -29,7 +29,9 @@ public:
     void setString(const std::string& text);
     /// Shows `value` in decimal digits; a number shown already costs one comparison (a HUD
     /// number is set every frame).
-    void setNumber(int value);
+    void setNumber(int value) {
+        if (!_showsNumber || value != _number) showNumber(value);
+    }
     const std::string& getString() const { return _text; }
     /// Number of glyphs drawn for the current text.
     int getGlyphCount() const { return int(_glyphs.size()); }
@@ -54,6 +56,7 @@ private:
     std::array<int, 256> _glyphOf{};
 
     void assign(std::string_view text);
+    void showNumber(int value);
     void buildGlyphTable();
     int glyphCount() const;
     void layout();
