@@ -66,6 +66,7 @@ bool BulletController::init(sky::Node* layer) {
 void BulletController::reset() {
     _bulletLayer = nullptr;
     clear();
+    PlayerBullet::dropRecycled();
 }
 
 void BulletController::clear() {
@@ -84,7 +85,7 @@ Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 ve
     }
     Bullet* bullet = nullptr;
     if (kind == Kind_PlayerShot) {
-        bullet = PlayerBullet::create();
+        bullet = PlayerBullet::createOrReuse();
     } else if (kind == Kind_EnemyShot) {
         bullet = Bullet::create();
         if (bullet) bullet->setType(Kind_EnemyShot);
@@ -139,6 +140,9 @@ void clearBullets(Pick pick) {
         if (!gone.empty()) {
             prefetchRemoval(gone);
             sky::Node::removeFromParents(gone, true);
+            for (sky::Node* bullet : gone)
+                if (typeid(*bullet) == typeid(PlayerBullet))
+                    PlayerBullet::recycle(static_cast<PlayerBullet*>(bullet));
         }
     }
     gone.clear();
