@@ -289,6 +289,8 @@ bool BaseController::AddItem(sky::Node* node) {
 }
 
 void BaseController::update(float /*dt*/, Player* /*player*/) {
+    // Nothing listed: a walk would find nothing to settle (erased nodes wait only inside one).
+    if (m_Items.empty()) return;
     sky::RefVector<sky::Node>::Walk walk(m_Items);
     std::vector<sky::Node*> gone;
     for (size_t i = 0; i < m_Items.size(); ++i) {
