@@ -56,4 +56,16 @@ public:
     static PlayerBullet* create() { return sky::createObject<PlayerBullet>(); }
 
     bool init() override;
+
+    /// A shot the player fired lately, out of the scene and held by nothing else, made as
+    /// create() would make it; otherwise a new one. Several are fired each second.
+    static PlayerBullet* createOrReuse();
+    /// Keeps `bullet` (just taken out of the scene for good) for createOrReuse().
+    static void recycle(PlayerBullet* bullet);
+    /// Lets every kept shot go, with the frames the shots share (a battle ends).
+    static void dropRecycled();
+
+private:
+    /// What init() sets, on a shot that was in play.
+    bool restore();
 };

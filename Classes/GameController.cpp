@@ -3,7 +3,11 @@
 #include "GameInt.h"
 
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <vector>
 
 #include "BigDude.h"
@@ -31,29 +35,82 @@ bool touches(sky::Vec2 a, sky::Vec2 b, float reach) {
 }
 
 // Where the listed enemies are, by position in `enemies`: nothing moves during the bullet walk,
-// so the circle tests run over a flat array. A hole (or a craft gone meanwhile, which the walk
-// turns into a hole) is checked for only when a test touches.
-struct Target {
-    float x, y, r;
+// so the circle tests run over flat arrays, four craft to a block (x, y and radius apart), the
+// last block filled up with places that touch nothing. A hole (or a craft gone meanwhile, which
+// the walk turns into a hole) is checked for only when a test touches.
+typedef float Lanes [[gnu::vector_size(16)]];
+typedef int LaneMask [[gnu::vector_size(16)]];
+constexpr size_t kLanes = 4;
+
+struct alignas(16) TargetBlock {
+    float x[kLanes], y[kLanes], r[kLanes];
 };
 
-void gatherTargets(const sky::RefVector<AirCraft>& enemies, std::vector<Target>& out) {
-    out.clear();
-    for (size_t i = 0; i < enemies.size(); ++i) {
+Lanes load(const float* at) {
+    Lanes v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// Bit i set where lane i holds a true comparison.
+unsigned laneBits(LaneMask hit) {
+#if defined(__SSE__)
+    return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(hit)));
+#else
+    unsigned bits = 0;
+    for (size_t lane = 0; lane < kLanes; ++lane) bits |= static_cast<unsigned>(hit[lane] & 1) << lane;
+    return bits;
+#endif
+}
+
+struct Targets {
+    std::vector<TargetBlock> blocks;
+    size_t count = 0;
+};
+
+void gatherTargets(const sky::RefVector<AirCraft>& enemies, Targets& out) {
+    const size_t n = enemies.size();
+    out.count = n;
+    const size_t blocks = (n + kLanes - 1) / kLanes;
+    if (out.blocks.size() < blocks) out.blocks.resize(blocks);
+    TargetBlock* block = out.blocks.data();
+    for (size_t i = 0; i < n; ++i) {
         const AirCraft* e = enemies.at(i);
-        out.push_back(e ? Target{e->getPositionX(), e->getPositionY(), e->getRadius()}
-                        : Target{NAN, NAN, 0.0f});
+        TargetBlock& b = block[i / kLanes];
+        const size_t lane = i % kLanes;
+        // NaN compares false: a hole is never touched.
+        b.x[lane] = e ? e->getPositionX() : NAN;
+        b.y[lane] = e ? e->getPositionY() : NAN;
+        b.r[lane] = e ? e->getRadius() : 0.0f;
+    }
+    // Nor is a filler of the last block.
+    for (size_t i = n; i < blocks * kLanes; ++i) {
+        TargetBlock& b = block[i / kLanes];
+        b.x[i % kLanes] = NAN;
+        b.y[i % kLanes] = NAN;
+        b.r[i % kLanes] = 0.0f;
     }
 }
 
 constexpr size_t kNoTouch = static_cast<size_t>(-1);
 
-// The last of targets[0, end) that a circle at p of `radius` touches, or kNoTouch. A call of
-// its own, apart from the hits (which call out), so the scan holds the bullet in registers.
-[[gnu::noinline]] size_t nextTouch(const Target* targets, size_t end, sky::Vec2 p, float radius) {
-    while (end-- > 0) {
-        const Target& t = targets[end];
-        if (touches(p, sky::Vec2{t.x, t.y}, radius + t.r)) return end;
+// The last of targets [0, end) that a circle at p of `radius` touches, or kNoTouch: strictly
+// closer than the sum of the radii (a contact at exactly that distance is no hit), computed as
+// touches() does, lane by lane. A call of its own, apart from the hits (which call out), so the
+// scan holds the bullet in registers.
+[[gnu::noinline]] size_t nextTouch(const TargetBlock* blocks, size_t end, sky::Vec2 p, float radius) {
+    const Lanes px = {p.x, p.x, p.x, p.x};
+    const Lanes py = {p.y, p.y, p.y, p.y};
+    const Lanes rad = {radius, radius, radius, radius};
+    while (end > 0) {
+        const size_t base = (end - 1) & ~(kLanes - 1);
+        const TargetBlock& b = blocks[base / kLanes];
+        const Lanes dx = px - load(b.x);
+        const Lanes dy = py - load(b.y);
+        const Lanes reach = rad + load(b.r);
+        const unsigned mask = laneBits(dx * dx + dy * dy < reach * reach) & ((1u << (end - base)) - 1u);
+        if (mask) return base + static_cast<size_t>(31 - __builtin_clz(mask));
+        end = base;
     }
     return kNoTouch;
 }
@@ -68,7 +125,7 @@ void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletC
     sky::RefVector<Bullet>& bullets = BulletController::bullets;
     // A craft that dies may move itself out of `enemies`: its place stays a hole meanwhile.
     sky::RefVector<AirCraft>::Walk walk(enemies);
-    static std::vector<Target> targets;
+    static Targets targets;
     gatherTargets(enemies, targets);
     // Flags raised by anything but this pass while it runs (a hurt craft's side effects) show
     // as a count that does not add up, and the clearing then reads the whole list.
@@ -94,9 +151,9 @@ void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletC
         if (bullet->getOwner() == Kind_PlayerSide) {
             const float radius = bullet->getRadius();
             // A craft that joined meanwhile is tested too, as the list would have it.
-            if (targets.size() != enemies.size()) gatherTargets(enemies, targets);
-            const Target* first = targets.data();
-            for (size_t i = targets.size(); (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
+            if (targets.count != enemies.size()) gatherTargets(enemies, targets);
+            const TargetBlock* first = targets.blocks.data();
+            for (size_t i = targets.count; (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
                 AirCraft* enemy = enemies.at(i);
                 if (!enemy) continue;
                 if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));

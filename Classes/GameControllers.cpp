@@ -66,6 +66,7 @@ bool BulletController::init(sky::Node* layer) {
 void BulletController::reset() {
     _bulletLayer = nullptr;
     clear();
+    PlayerBullet::dropRecycled();
 }
 
 void BulletController::clear() {
@@ -84,7 +85,7 @@ Bullet* BulletController::spawnBullet(int kind, sky::Vec2 position, sky::Vec2 ve
     }
     Bullet* bullet = nullptr;
     if (kind == Kind_PlayerShot) {
-        bullet = PlayerBullet::create();
+        bullet = PlayerBullet::createOrReuse();
     } else if (kind == Kind_EnemyShot) {
         bullet = Bullet::create();
         if (bullet) bullet->setType(Kind_EnemyShot);
@@ -139,6 +140,9 @@ void clearBullets(Pick pick) {
         if (!gone.empty()) {
             prefetchRemoval(gone);
             sky::Node::removeFromParents(gone, true);
+            for (sky::Node* bullet : gone)
+                if (typeid(*bullet) == typeid(PlayerBullet))
+                    PlayerBullet::recycle(static_cast<PlayerBullet*>(bullet));
         }
     }
     gone.clear();
@@ -285,6 +289,8 @@ bool BaseController::AddItem(sky::Node* node) {
 }
 
 void BaseController::update(float /*dt*/, Player* /*player*/) {
+    // Nothing listed: a walk would find nothing to settle (erased nodes wait only inside one).
+    if (m_Items.empty()) return;
     sky::RefVector<sky::Node>::Walk walk(m_Items);
     std::vector<sky::Node*> gone;
     for (size_t i = 0; i < m_Items.size(); ++i) {
@@ -293,7 +299,7 @@ void BaseController::update(float /*dt*/, Player* /*player*/) {
         gone.push_back(node);
         m_Items.erase(i);
     }
-    sky::Node::removeFromParents(gone, true);
+    if (!gone.empty()) sky::Node::removeFromParents(gone, true);
 }
 
 // ---- YunShiController ----
@@ -385,13 +391,20 @@ void YunShiController::update(float dt, Player* player) {
     if (!player || !player->alive()) return;
     BaseController::update(dt, player);
     const float fall = VexData::GetInstance()->GetConfigData_Float(Config_MeteoriteFallSpeed) * dt;
-    const sky::Rect target = player->getBoundingBox();
+    // The player's box, made once a meteorite is there to test against it (nothing moves the
+    // player meanwhile).
+    sky::Rect target;
+    bool targetKnown = false;
     // A hurt player may clear this list (its death ends the battle).
     sky::RefVector<sky::Node>::Walk walk(m_Items);
     for (size_t i = 0; i < m_Items.size(); ++i) {
         sky::Node* meteorite = m_Items.at(i);
         if (!meteorite) continue;
         meteorite->setPositionY(meteorite->getPositionY() - fall);
+        if (!targetKnown) {
+            target = player->getBoundingBox();
+            targetKnown = true;
+        }
         if (!hitBox(meteorite).intersectsRect(target)) continue;
         if (player->getProtectTime() <= 0.0f) player->hurt(1e6f);
         return;

@@ -1,5 +1,6 @@
 #include "GameEntity.h"
 
+#include <bit>
 #include <cmath>
 
 #include "BaseDef.h"
@@ -8,8 +9,13 @@ GameEntity::~GameEntity() = default;
 
 void GameEntity::forward(float dist) {
     const float rad = getRotation() * 0.017453292f;
+    if (const auto bits = std::bit_cast<uint32_t>(rad); bits != _headingBits) {
+        _headingBits = bits;
+        _headingSin = std::sin(rad);
+        _headingCos = std::cos(rad);
+    }
     const sky::Vec2 p = getPosition();
-    setPosition(p.x + std::sin(rad) * dist, p.y + std::cos(rad) * dist);
+    setPosition(p.x + _headingSin * dist, p.y + _headingCos * dist);
 }
 
 void GameEntity::forward(float dist, float turn) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Vec2.h"
 #include "engine/core/Node.h"
 #include "engine/render/Sprite.h"
@@ -43,4 +45,11 @@ protected:
     float _radius = 0.0f;
     sky::Vec3 _orientation{};
     int _type = 0;
+
+private:
+    // The sine and cosine of the last heading moved along (by its bits: -0 and NaN included), as
+    // most craft fly straight for their whole life.
+    uint32_t _headingBits = 0;
+    float _headingSin = 0.0f;
+    float _headingCos = 1.0f;
 };

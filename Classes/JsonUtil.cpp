@@ -60,13 +60,6 @@ float JsonUtil::getFloat(const rapidjson::Value* obj, const char* name, float de
     return toFloat(member(obj, name), def);
 }
 
-float JsonUtil::toFloat(const rapidjson::Value* v, float def) {
-    if (!v || !v->IsNumber()) return def;
-    // Beyond a float's range the conversion would be undefined: stop at its largest value.
-    const double d = v->GetDouble();
-    return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
-}
-
 const char* JsonUtil::getString(const rapidjson::Value* obj, const char* name) {
     const rapidjson::Value* v = member(obj, name);
     if (!v || !v->IsString()) return nullptr;

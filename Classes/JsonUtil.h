@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cstddef>
 
 /// Loading the JSON tables and reading their members with defaults, never past the end.
@@ -25,7 +27,12 @@ public:
     static const rapidjson::Value* member(const rapidjson::Value* obj, const char* name);
     /// A value (null allowed) read as getInt and getFloat read a member.
     static int toInt(const rapidjson::Value* v, int def = 0);
-    static float toFloat(const rapidjson::Value* v, float def = 0.0f);
+    static float toFloat(const rapidjson::Value* v, float def = 0.0f) {
+        if (!v || !v->IsNumber()) return def;
+        // Beyond a float's range the conversion would be undefined: stop at its largest value.
+        const double d = v->GetDouble();
+        return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+    }
     /// The text stays owned by the document; null when missing or not a string.
     static const char* getString(const rapidjson::Value* obj, const char* name);
 

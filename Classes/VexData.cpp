@@ -306,8 +306,7 @@ void VexData::GetBulletInfo(BulletInfo& info) {
     info.m_DisplayLv = (level > plane.pictureCap ? plane.pictureCap : level) / plane.pictureStep;
 }
 
-float VexData::GetConfigData_Float(unsigned id) {
-    if (id < m_ConfigValues.size()) return JsonUtil::toFloat(m_ConfigValues[id], 0.0f);
+float VexData::configFloatBeyond(unsigned id) {
     return JsonUtil::getFloat(JsonUtil::element(m_ConfigDoc, id), "value", 0.0f);
 }
 

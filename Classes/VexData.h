@@ -6,6 +6,7 @@
 #include <span>
 #include <variant>
 
+#include "JsonUtil.h"
 #include "PlaneData.h"
 #include "PlaneKinds.h"
 
@@ -73,7 +74,11 @@ public:
     static constexpr std::size_t kConfigSize = 50;
     /// "value" of element `id` of "config.json"; 0 when missing or not a number. Where each
     /// value sits is found once, when the table is loaded; a value changed in place is seen.
-    float GetConfigData_Float(unsigned id);
+    float GetConfigData_Float(unsigned id) {
+        // Read every frame by the battle: the common case inline.
+        return id < m_ConfigValues.size() ? JsonUtil::toFloat(m_ConfigValues[id], 0.0f)
+                                          : configFloatBeyond(id);
+    }
     /// "value" of element `id` as a text owned by the table; "" (never null) when missing.
     const char* GetConfigData_String(unsigned id);
 
@@ -128,6 +133,7 @@ private:
     VexData() = default;
     static VexData* Create();
     static VexData* m_Ins;
+    float configFloatBeyond(unsigned id);
     // "value" of each of config.json's first elements (null when missing), as the table loaded.
     std::array<const rapidjson::Value*, kConfigSize> m_ConfigValues{};
     std::array<std::array<const rapidjson::Value*, PlaneData::kMemberCount>, kPlaneRows> m_PlaneValues{};

@@ -21,6 +21,7 @@ bool LabelAtlas::init(const std::string& text, const std::string& charMapFile, i
     _itemWidth = itemWidth;
     _itemHeight = itemHeight;
     _startChar = startChar;
+    buildGlyphTable();
     _text.assign(1, '\x01');  // differs from any text, so setString lays out
     setString(text);
     return true;
@@ -30,11 +31,13 @@ void LabelAtlas::mapCharacter(char c, int glyph) {
     for (auto& m : _mapped) {
         if (m.first == c) {
             m.second = glyph;
+            buildGlyphTable();
             layout();
             return;
         }
     }
     _mapped.emplace_back(c, glyph);
+    buildGlyphTable();
     layout();
 }
 
@@ -43,13 +46,36 @@ void LabelAtlas::setString(const std::string& text) {
     assign(text);
 }
 
-void LabelAtlas::setNumber(int value) {
-    if (_showsNumber && value == _number) return;
+void LabelAtlas::showNumber(int value) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    assign(std::string_view(digits, static_cast<size_t>(end - digits)));
+    const std::string_view text(digits, static_cast<size_t>(end - digits));
     _showsNumber = true;
     _number = value;
+    if (text == _text) return;
+    // As many digits as before, all drawn (a counter that did not gain a digit): layout would
+    // give one glyph per character, so only the characters and glyphs change, in place.
+    const size_t n = text.size();
+    if (n == _text.size() && n == _glyphs.size()) {
+        const int glyphCount = this->glyphCount();
+        bool drawn = true;
+        for (unsigned char c : text)
+            if (static_cast<unsigned>(_glyphOf[c]) >= static_cast<unsigned>(glyphCount)) drawn = false;
+        if (drawn) {
+            for (size_t i = 0; i < n; ++i) {
+                _text[i] = text[i];
+                _glyphs[i] = _glyphOf[static_cast<unsigned char>(text[i])];
+            }
+            setContentSize(Size(float(_glyphs.size()) * float(_itemWidth), float(_itemHeight)));
+            return;
+        }
+    }
+    _text = text;
+    layout();
+}
+
+int LabelAtlas::glyphCount() const {
+    return (_texture->getPixelsWide() / _itemWidth) * (_texture->getPixelsHigh() / _itemHeight);
 }
 
 void LabelAtlas::assign(std::string_view text) {
@@ -58,14 +84,20 @@ void LabelAtlas::assign(std::string_view text) {
     layout();
 }
 
-void LabelAtlas::layout() {
-    _glyphs.clear();
-    const int glyphCount =
-        (_texture->getPixelsWide() / _itemWidth) * (_texture->getPixelsHigh() / _itemHeight);
-    for (unsigned char c : _text) {
-        int index = int(c) - _startChar;
+void LabelAtlas::buildGlyphTable() {
+    for (int c = 0; c < 256; ++c) {
+        int index = c - _startChar;
         for (const auto& m : _mapped)
             if (static_cast<unsigned char>(m.first) == c) index = m.second;
+        _glyphOf[static_cast<size_t>(c)] = index;
+    }
+}
+
+void LabelAtlas::layout() {
+    _glyphs.clear();
+    const int glyphCount = this->glyphCount();
+    for (unsigned char c : _text) {
+        const int index = _glyphOf[c];
         if (index >= 0 && index < glyphCount) {
             _glyphs.push_back(index);
         } else if (!_reportedMissing) {

@@ -1,6 +1,7 @@
 #pragma once
 // Text from a character-map picture: glyphs of a fixed size in rows, starting at one character.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,7 +29,9 @@ public:
     void setString(const std::string& text);
     /// Shows `value` in decimal digits; a number shown already costs one comparison (a HUD
     /// number is set every frame).
-    void setNumber(int value);
+    void setNumber(int value) {
+        if (!_showsNumber || value != _number) showNumber(value);
+    }
     const std::string& getString() const { return _text; }
     /// Number of glyphs drawn for the current text.
     int getGlyphCount() const { return int(_glyphs.size()); }
@@ -48,8 +51,14 @@ private:
     bool _reportedMissing = false;
     bool _showsNumber = false;  // _text is _number's digits
     int _number = 0;
+    // The glyph each character names before the map's range is checked (c - startChar, or
+    // its mapping): layout reads one entry per character instead of searching _mapped.
+    std::array<int, 256> _glyphOf{};
 
     void assign(std::string_view text);
+    void showNumber(int value);
+    void buildGlyphTable();
+    int glyphCount() const;
     void layout();
 };
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/TreeDump.h"
 #include "test_battle_fixture.h"
 
 // Pools, lists and culling of the controllers.
@@ -188,4 +190,40 @@ TEST_F(ControllersTest, DistanceDropsTheFractionEveryFrame) {
         data_->m_IsChongCi = false;
         data_->m_ChongCiTime = 0.0f;
     }
+}
+
+// A player's shot cleared from play is fired again, and then reads as a new shot would, down to
+// its scene description; one that something else still holds is not.
+TEST_F(ControllersTest, AClearedPlayerShotIsFiredAgainAsANewOne) {
+    auto describe = [](const sky::Node* node, rapidjson::Document& doc) {
+        doc.CopyFrom(sky::describeNode(*node, doc.GetAllocator()), doc.GetAllocator());
+    };
+    Bullet* first = bulletAt(Kind_PlayerShot, {10.0f, 20.0f}, {0.0f, 5.0f});
+    ASSERT_NE(first, nullptr);
+    rapidjson::Document fresh;
+    describe(first, fresh);
+    first->setDamage(7);
+    first->setPosition(sky::Vec2{30.0f, 40.0f});
+    first->setNeedDestory(true);
+    BulletController::ClearDieBullet();
+    EXPECT_EQ(first->getParent(), nullptr);
+    sky::AutoreleasePool::getInstance().clear();  // only the kept list holds it now
+
+    Bullet* again = bulletAt(Kind_PlayerShot, {10.0f, 20.0f}, {0.0f, 5.0f});
+    ASSERT_EQ(again, first);
+    rapidjson::Document reused;
+    describe(again, reused);
+    EXPECT_TRUE(reused == fresh);
+    EXPECT_EQ(again->getDamage(), 100);
+    EXPECT_EQ(again->getRadius(), 60.0f);
+    EXPECT_EQ(again->getOwner(), Kind_PlayerSide);
+    EXPECT_EQ(again->getType(), Kind_PlayerShot);
+    EXPECT_FALSE(again->getNeedDestory());
+    EXPECT_EQ(again->getParent(), layer_);
+
+    sky::RefPtr<Bullet> held(again);
+    again->setNeedDestory(true);
+    BulletController::ClearDieBullet();
+    sky::AutoreleasePool::getInstance().clear();
+    EXPECT_NE(bulletAt(Kind_PlayerShot, {10.0f, 20.0f}), again);
 }

@@ -173,5 +173,41 @@ TEST_F(LabelTest, ADigitAtlasShowsTheNumberLastSetAfterAnyText) {
     }
 }
 
+// A number of as many characters as the last one changes its glyphs in place: what is drawn is
+// the new number's, and a character the map lacks is still skipped and logged as layout does.
+TEST_F(LabelTest, ANumberOfAsManyDigitsDrawsItsOwnGlyphs) {
+    Image map(165, 19);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 165; ++x) {
+            uint8_t* p = map.pixel(x, y);
+            p[0] = uint8_t(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    writePng("UI/shuzi2.png", map);
+    LabelAtlas* l = LabelAtlas::create("", "UI/shuzi2.png", 15, 19, '0');
+    ASSERT_NE(l, nullptr);
+    l->setAnchorPoint(Vec2::ZERO);
+    l->setPosition(100, 100);
+    for (int n : {42, 57, 50}) l->setNumber(n);
+    Image img = drawFrame(l);
+    EXPECT_EQ(at(img, 107, 110).r, 20 * 5 + 50);
+    EXPECT_EQ(at(img, 122, 110).r, 20 * 0 + 50);
+
+    // No glyph for the minus: "-1" after "12" draws the one alone.
+    errors_.clear();
+    l->setNumber(12);
+    l->setNumber(-1);
+    EXPECT_EQ(l->getString(), "-1");
+    EXPECT_EQ(l->getGlyphCount(), 1);
+    EXPECT_EQ(l->getContentSize(), Size(15, 19));
+    EXPECT_EQ(errorsMentioning("has no glyph"), 1);
+    // Mapped afterwards, it is drawn, and an in-place change keeps both glyphs.
+    l->mapCharacter('-', 10);
+    l->setNumber(-7);
+    EXPECT_EQ(l->getGlyphCount(), 2);
+    img = drawFrame(l);
+    EXPECT_EQ(at(img, 107, 110).r, 20 * 10 + 50);
+    EXPECT_EQ(at(img, 122, 110).r, 20 * 7 + 50);
+}
+
 }  // namespace
 }  // namespace sky::test
