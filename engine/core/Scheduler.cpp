@@ -187,13 +187,16 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_queueMutex);
     _queue.push_back(std::move(fn));
+    _queued.store(true, std::memory_order_release);
 }
 
 void Scheduler::runFunctionsFromMainThread() {
+    if (!_queued.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> run;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
         run.swap(_queue);
+        _queued.store(false, std::memory_order_relaxed);
     }
     for (auto& fn : run) fn();
 }

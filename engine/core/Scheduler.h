@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,6 +78,8 @@ private:
 
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
+    // Set under the lock with every push: a frame with nothing queued skips the lock.
+    std::atomic<bool> _queued{false};
 };
 
 }  // namespace sky
