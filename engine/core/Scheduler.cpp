@@ -94,6 +94,7 @@ void Scheduler::schedule(SchedulerFunc callback, Ref* target, float interval, un
     t->seq = _nextSeq++;
     t->paused = paused;
     t->fresh = _inUpdate;
+    _anyFresh = _anyFresh || _inUpdate;
     _timers.push_back(std::move(t));
     ++_timerCount[target];
     noteTimers(target);
@@ -284,7 +285,10 @@ void Scheduler::update(float dt) {
         t->remaining -= dt;
         t->lastFire -= dt;
     }
-    for (auto& t : _timers) t->fresh = false;
+    if (_anyFresh) {
+        for (auto& t : _timers) t->fresh = false;
+        _anyFresh = false;
+    }
     --_frameDepth;
     _inUpdate = false;
     compact();

@@ -75,6 +75,7 @@ private:
     uint64_t _nextSeq = 0;
     bool _inUpdate = false;
     bool _needsCompact = false;
+    bool _anyFresh = false;  // a timer was added during a frame: its end clears their marks
 
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
