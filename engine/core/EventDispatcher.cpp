@@ -122,10 +122,12 @@ bool active(EventListener* l) {
 }  // namespace
 
 namespace {
+// The first slot whose id is not below id. A plain scan: there are as many as fingers down.
 template <class Slots>
 auto touchSlot(Slots& slots, int id) {
-    return std::lower_bound(slots.begin(), slots.end(), id,
-                            [](const auto& slot, int key) { return slot.first < key; });
+    auto it = slots.begin();
+    while (it != slots.end() && it->first < id) ++it;
+    return it;
 }
 }  // namespace
 
