@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -211,8 +212,9 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt) {
     _inUpdate = true;
-    FrameLists nested;
-    FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested;
+    // A nested frame's lists are made only when one runs.
+    std::optional<FrameLists> nested;
+    FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested.emplace();
 
     // Per-frame updates. Entries are never freed during the frame, so raw pointers stay valid.
     std::vector<UpdateEntry*>& updates = lists.updates;
