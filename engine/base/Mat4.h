@@ -20,7 +20,10 @@ struct Mat4 {
 
     /// Transforms a point (w = 1).
     Vec3 transformPoint(Vec3 p) const;
-    Vec2 transformPoint(Vec2 p) const;
+    // Inline: bounding boxes and hit tests take four at a time.
+    Vec2 transformPoint(Vec2 p) const {
+        return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
+    }
     /// Transforms a direction (w = 0).
     Vec3 transformVector(Vec3 v) const;
 

@@ -48,10 +48,18 @@ public:
         bool operator!=(const const_iterator& o) const { return _at != o._at; }
 
     private:
+        using Position = typename std::vector<T*>::const_iterator;
+        // Holes are rare (only inside a walk): the common step tests its element once, and the
+        // loop's own end test is the one it just made.
         void skip() {
-            while (_at != _end && !*_at) ++_at;
+            if (_at != _end && !*_at) [[unlikely]]
+                _at = pastHoles(_at, _end);
         }
-        typename std::vector<T*>::const_iterator _at, _end;
+        [[gnu::noinline]] static Position pastHoles(Position at, Position end) {
+            while (at != end && !*at) ++at;
+            return at;
+        }
+        Position _at, _end;
     };
     using iterator = const_iterator;
 

@@ -17,23 +17,22 @@
 namespace sky {
 
 namespace {
-Director* g_instance = nullptr;
 constexpr float kMaxDelta = 0.25f;
 constexpr double kTan30 = 0.57735026918962576451;
 }  // namespace
 
-Director* Director::getInstance() {
-    if (!g_instance) g_instance = new Director();
-    return g_instance;
+Director* Director::s_instance = nullptr;
+
+Director* Director::createInstance() {
+    s_instance = new Director();
+    return s_instance;
 }
 
-Director* Director::peekInstance() { return g_instance; }
-
 void Director::destroyInstance() {
-    if (!g_instance) return;
-    g_instance->purge();
-    Director* d = g_instance;
-    g_instance = nullptr;
+    if (!s_instance) return;
+    s_instance->purge();
+    Director* d = s_instance;
+    s_instance = nullptr;
     delete d;
 }
 
@@ -103,10 +102,6 @@ void Director::updateViewport() {
     float w = _designSize.width * _scale, h = _designSize.height * _scale;
     _viewport = Rect((_frameSize.width - w) / 2.f, (_frameSize.height - h) / 2.f, w, h);
 }
-
-Size Director::getVisibleSize() const { return _designSize; }
-
-Vec2 Director::getVisibleOrigin() const { return Vec2(); }
 
 Vec2 Director::convertPixelToDesign(Vec2 pixel) const {
     return {(pixel.x - _viewport.origin.x) / _scale,

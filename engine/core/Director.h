@@ -28,9 +28,14 @@ enum class ResolutionPolicy {
 /// Input is dispatched by the platform before mainLoop.
 class Director {
 public:
-    static Director* getInstance();
+    // Inline: the game asks for it many times a frame.
+    static Director* getInstance() {
+        if (s_instance) [[likely]]
+            return s_instance;
+        return createInstance();
+    }
     /// The instance if one exists, without creating it.
-    static Director* peekInstance();
+    static Director* peekInstance() { return s_instance; }
     /// Exits and cleans up every scene, drains the pool and deletes the director; the next
     /// getInstance() makes a fresh one.
     static void destroyInstance();
@@ -44,8 +49,8 @@ public:
     const Size& getFrameSize() const { return _frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getWinSize() const { return _designSize; }
-    Size getVisibleSize() const;
-    Vec2 getVisibleOrigin() const;
+    Size getVisibleSize() const { return _designSize; }
+    Vec2 getVisibleOrigin() const { return Vec2(); }
     /// The letterboxed design area in window pixels (origin top-left, as the window sees it).
     Rect getViewportRect() const { return _viewport; }
     /// Pixels per design unit.
@@ -117,6 +122,8 @@ public:
 
 private:
     Director();
+    static Director* createInstance();
+    static Director* s_instance;
     void switchToNextScene();
     void updateViewport();
     void drawScene();

@@ -72,7 +72,7 @@ void EventDispatcher::removeAllEventListeners() {
             l->release();
         }
     }
-    _touches.clear();
+    dropAllTouches();
 }
 
 bool EventDispatcher::hasListenersFor(const Node* node) const { return _byNode.count(node) > 0; }
@@ -85,7 +85,7 @@ size_t EventDispatcher::getListenerCount() const {
 
 void EventDispatcher::setEnabled(bool on) {
     _enabled = on;
-    if (!on) _touches.clear();
+    if (!on) dropAllTouches();
 }
 
 void EventDispatcher::collect(Node* node, int type, std::vector<EventListener*>& out) const {
@@ -93,9 +93,12 @@ void EventDispatcher::collect(Node* node, int type, std::vector<EventListener*>&
     const auto& kids = node->getChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) collect(kids[i], type, out);
-    if (auto it = _byNode.find(node); it != _byNode.end()) {
-        for (EventListener* l : it->second)
-            if (static_cast<int>(l->getType()) == type) out.push_back(l);
+    // Only a node that ever had a listener can be in the map: most are never looked up.
+    if (node->mayBeRegistered(Node::kHasListeners)) {
+        if (auto it = _byNode.find(node); it != _byNode.end()) {
+            for (EventListener* l : it->second)
+                if (static_cast<int>(l->getType()) == type) out.push_back(l);
+        }
     }
     for (; i < kids.size(); ++i) collect(kids[i], type, out);
 }
@@ -118,21 +121,51 @@ bool active(EventListener* l) {
 }
 }  // namespace
 
-void EventDispatcher::finishTouch(int id) { _touches.erase(id); }
+namespace {
+// The first slot whose id is not below id. A plain scan: there are as many as fingers down.
+template <class Slots>
+auto touchSlot(Slots& slots, int id) {
+    auto it = slots.begin();
+    while (it != slots.end() && it->first < id) ++it;
+    return it;
+}
+}  // namespace
+
+EventDispatcher::ActiveTouch* EventDispatcher::findTouch(int id) const {
+    auto it = touchSlot(_touches, id);
+    return it != _touches.end() && it->first == id ? it->second.get() : nullptr;
+}
+
+// The touch goes once its slot is gone, so whatever its release reaches sees the list whole.
+void EventDispatcher::finishTouch(int id) {
+    auto it = touchSlot(_touches, id);
+    if (it == _touches.end() || it->first != id) return;
+    std::unique_ptr<ActiveTouch> gone = std::move(it->second);
+    _touches.erase(it);
+}
+
+void EventDispatcher::dropAllTouches() {
+    auto gone = std::move(_touches);
+    _touches.clear();
+}
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& designPos) {
     if (!_enabled) return;
     if (phase == TouchPhase::Began) {
-        if (_touches.count(id)) {
-            auto old = _touches.find(id);
-            old->second->touch->moveTo(old->second->touch->getLocation());
-            dispatchTouch(TouchPhase::Cancelled, id, old->second->touch->getLocation());
+        if (ActiveTouch* old = findTouch(id)) {
+            old->touch->moveTo(old->touch->getLocation());
+            dispatchTouch(TouchPhase::Cancelled, id, old->touch->getLocation());
         }
         auto state = std::make_unique<ActiveTouch>();
         state->touch = Touch::create(id, designPos);
         RefPtr<Touch> touch = state->touch;
         ActiveTouch* raw = state.get();
-        _touches[id] = std::move(state);
+        if (auto at = touchSlot(_touches, id); at != _touches.end() && at->first == id) {
+            at->second.swap(state);
+            state.reset();
+        } else {
+            _touches.emplace(at, id, std::move(state));
+        }
         std::vector<RefPtr<EventListener>> order;
         for (EventListener* l :
              listenersInPriorityOrder(static_cast<int>(EventListener::Type::TouchOneByOne)))
@@ -145,8 +178,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& design
             EventTouch ev(phase, touch.get());
             ev.setCurrentTarget(keep.get());
             bool claimed = tl->onTouchBegan(touch.get(), &ev);
-            auto it = _touches.find(id);
-            if (it == _touches.end() || it->second.get() != raw) return;  // cancelled or restarted inside
+            if (findTouch(id) != raw) return;  // cancelled or restarted inside
             if (claimed) {
                 raw->claimers.push_back(l);
                 if (tl->isSwallowTouches()) break;
@@ -157,9 +189,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& design
         return;
     }
 
-    auto it = _touches.find(id);
-    if (it == _touches.end()) return;
-    ActiveTouch* state = it->second.get();
+    ActiveTouch* state = findTouch(id);
+    if (!state) return;
     RefPtr<Touch> touch = state->touch;
     touch->moveTo(designPos);
     // A callback may end this touch: the claimers are held apart first. Mostly there is one,

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,9 +52,12 @@ private:
     std::vector<EventListener*> listenersInPriorityOrder(int type) const;
     void collect(Node* node, int type, std::vector<EventListener*>& out) const;
     void finishTouch(int id);
+    ActiveTouch* findTouch(int id) const;
+    void dropAllTouches();
 
     std::unordered_map<const Node*, std::vector<EventListener*>> _byNode;
-    std::map<int, std::unique_ptr<ActiveTouch>> _touches;
+    // Touches in progress by id, in id order: mostly one finger, found without a tree.
+    std::vector<std::pair<int, std::unique_ptr<ActiveTouch>>> _touches;
     bool _enabled = true;
 };
 

@@ -167,6 +167,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
+    if (nodes.empty()) return;  // what most frames hand in
     // Each parent with the nodes it loses, in the order given. The lists keep their storage
     // from call to call (taken, so a call from a hook below makes its own).
     struct Loss {

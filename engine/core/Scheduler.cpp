@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -94,6 +95,7 @@ void Scheduler::schedule(SchedulerFunc callback, Ref* target, float interval, un
     t->seq = _nextSeq++;
     t->paused = paused;
     t->fresh = _inUpdate;
+    _anyFresh = _anyFresh || _inUpdate;
     _timers.push_back(std::move(t));
     ++_timerCount[target];
     noteTimers(target);
@@ -187,13 +189,16 @@ bool Scheduler::isTargetPaused(const Ref* target) const {
 void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_queueMutex);
     _queue.push_back(std::move(fn));
+    _queued.store(true, std::memory_order_release);
 }
 
 void Scheduler::runFunctionsFromMainThread() {
+    if (!_queued.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> run;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
         run.swap(_queue);
+        _queued.store(false, std::memory_order_relaxed);
     }
     for (auto& fn : run) fn();
 }
@@ -207,8 +212,9 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt) {
     _inUpdate = true;
-    FrameLists nested;
-    FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested;
+    // A nested frame's lists are made only when one runs.
+    std::optional<FrameLists> nested;
+    FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested.emplace();
 
     // Per-frame updates. Entries are never freed during the frame, so raw pointers stay valid.
     std::vector<UpdateEntry*>& updates = lists.updates;
@@ -281,7 +287,10 @@ void Scheduler::update(float dt) {
         t->remaining -= dt;
         t->lastFire -= dt;
     }
-    for (auto& t : _timers) t->fresh = false;
+    if (_anyFresh) {
+        for (auto& t : _timers) t->fresh = false;
+        _anyFresh = false;
+    }
     --_frameDepth;
     _inUpdate = false;
     compact();

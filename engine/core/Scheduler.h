@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -74,9 +75,12 @@ private:
     uint64_t _nextSeq = 0;
     bool _inUpdate = false;
     bool _needsCompact = false;
+    bool _anyFresh = false;  // a timer was added during a frame: its end clears their marks
 
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
+    // Set under the lock with every push: a frame with nothing queued skips the lock.
+    std::atomic<bool> _queued{false};
 };
 
 }  // namespace sky

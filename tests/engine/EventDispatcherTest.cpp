@@ -121,6 +121,22 @@ TEST_F(Input, TwoFingersAreIndependent) {
     EXPECT_EQ(log, "a!aa");
 }
 
+TEST_F(Input, CancellingAllEndsEveryFingerInIdOrder) {
+    Node* n = child(scene, 0);
+    EventListenerTouchOneByOne* l = listen(n, 'a');
+    l->onTouchCancelled = [this](Touch* t, Event*) { log += std::to_string(t->getID()); };
+    for (int id : {5, 2, 9}) touchDown(Vec2(1, 1), id);
+    director()->getEventDispatcher()->cancelAllTouches();
+    EXPECT_EQ(log, "aaa259");
+    // None of them is in progress any more: their moves and ends reach nobody.
+    log.clear();
+    for (int id : {5, 2, 9}) {
+        touchMove(Vec2(2, 2), id);
+        touchUp(Vec2(2, 2), id);
+    }
+    EXPECT_EQ(log, "");
+}
+
 TEST_F(Input, OnlyRunningNodesListenAndReAddResumes) {
     RefPtr<Node> n(Node::create());
     listen(n.get(), 'a');
