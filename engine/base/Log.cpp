@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@ AssertHandler& handler() {
 }
 
 unsigned g_assertions = 0;
+// Read before a line is formatted, outside the line lock.
+std::atomic<bool> g_sinkSet{false};
 
 LogPriority defaultStderrLevel() {
     LogPriority p = LogPriority::Verbose;
@@ -69,6 +72,10 @@ LogPriority& stderrLevelRef() {
 }  // namespace
 
 void log(LogPriority priority, const char* tag, const char* fmt, ...) {
+#ifndef __ANDROID__
+    // A line stderr would drop is not even formatted (debug lines run in every battle frame).
+    if (!g_sinkSet.load(std::memory_order_acquire) && priority < stderrLevelRef()) return;
+#endif
     char small[512];
     va_list args;
     va_start(args, fmt);
@@ -104,7 +111,11 @@ void log(LogPriority priority, const char* tag, const char* fmt, ...) {
     }
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    const bool set = static_cast<bool>(s);
+    sink() = std::move(s);
+    g_sinkSet.store(set, std::memory_order_release);
+}
 
 void setStderrLevel(LogPriority lowest) { stderrLevelRef() = lowest; }
 
