@@ -125,7 +125,8 @@ protected:
     /// Calls begin() once per run; an action that starts from its target's state calls it first
     /// thing in update().
     void beginOnce() {
-        if (_begun) [[likely]] return;
+        if (_begun) [[likely]]
+            return;
         beginFirst();
     }
     /// beginOnce()'s first time, out of the frame's inlined path.

@@ -114,7 +114,8 @@ struct ActionDispatch {
             bool finished = t >= 1.f || now >= start + dur;
             if (!finished) [[likely]] {
                 // A delay takes no progress: none is worked out for it.
-                if (a->getKind() != ActionKind::Delay) updateLeaf(a, dur > 0.f ? clamp01((now - start) / dur) : 1.f);
+                if (a->getKind() != ActionKind::Delay)
+                    updateLeaf(a, dur > 0.f ? clamp01((now - start) / dur) : 1.f);
                 return;
             }
             if (!finishRunningStep(s, a)) return;
@@ -172,7 +173,8 @@ struct ActionDispatch {
         return a;
     }
     /// False when the step stopped its sequence.
-    [[gnu::noinline, gnu::visibility("hidden")]] static bool finishRunningStep(Sequence& s, FiniteTimeAction* a) {
+    [[gnu::noinline, gnu::visibility("hidden")]] static bool finishRunningStep(Sequence& s,
+                                                                               FiniteTimeAction* a) {
         updateLeaf(a, 1.f);
         // The child may have stopped this sequence (and with it the child).
         if (!s._target) return false;
@@ -238,7 +240,9 @@ struct ActionDispatch {
 
     /// Whole runs that fit in the left-over time complete too; a zero-length inner action
     /// restarts once per frame so it cannot spin.
-    [[gnu::noinline, gnu::visibility("hidden")]] static void restartRuns(RepeatForever& r, ActionInterval* inner, Node* target) {
+    [[gnu::noinline, gnu::visibility("hidden")]] static void restartRuns(RepeatForever& r,
+                                                                         ActionInterval* inner,
+                                                                         Node* target) {
         for (int guard = 0; r._target && isDone(inner) && guard < 1000; ++guard) {
             float over = inner->getElapsed() - inner->getDuration();
             inner->stop();
