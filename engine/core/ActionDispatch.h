@@ -65,9 +65,9 @@ struct ActionDispatch {
     // Inlined one into another as a tree, never into themselves: an action nested in its own
     // kind (a sequence in a sequence) takes a direct or virtual call at that level instead.
 
-    /// Update of an action inside a composite: a move, scale or fade (the leaves a frame steps
-    /// most) inline and a delay as nothing, by tests rather than a jump table; the other kinds
-    /// by a direct call, anything else virtual.
+    /// Update of an action inside a composite: a move, scale, fade or turn (the leaves a frame
+    /// steps most) inline and a delay as nothing, by tests rather than a jump table; the other
+    /// kinds by a direct call, anything else virtual.
     [[gnu::always_inline]] static void updateLeaf(FiniteTimeAction* a, float t) {
         const ActionKind kind = a->getKind();
         if (kind == ActionKind::Move) [[likely]] {
@@ -78,6 +78,8 @@ struct ActionDispatch {
             fadeUpdate(static_cast<FadeTo&>(*a), t);
         } else if (kind == ActionKind::Other) {
             a->update(t);
+        } else if (kind == ActionKind::RotateBy) {
+            rotateUpdate(static_cast<RotateBy&>(*a), static_cast<RotateBy&>(*a)._delta, t);
         } else if (kind != ActionKind::Delay) {
             updateOtherLeaf(a, t);
         }
