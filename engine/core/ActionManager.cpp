@@ -351,16 +351,17 @@ void ActionManager::update(float dt) {
     const size_t farEnd = entryCount > kPrefetchAhead ? entryCount - kPrefetchAhead : 0;
     const size_t nearEnd = entryCount > kPrefetchAhead / 2 ? entryCount - kPrefetchAhead / 2 : 0;
     for (size_t i = 0; i < entryCount; ++i) {
-        // Targets and actions live apart on the heap: ask for the coming ones early.
-        if (i < farEnd) {
-            const Entry& ahead = _entries[i + kPrefetchAhead];
-            if (!ahead.removed) {
-                // A move of a clean flat node writes its first line alone.
-                __builtin_prefetch(ahead.target);
-                if (const Action* a = ahead.driven ? ahead.driven : ahead.first) __builtin_prefetch(a);
-            }
-        }
+        // Targets and actions live apart on the heap: ask for the coming ones early (the last
+        // few entries have none that far ahead, and test no more).
         if (i < nearEnd) {
+            if (i < farEnd) {
+                const Entry& ahead = _entries[i + kPrefetchAhead];
+                if (!ahead.removed) {
+                    // A move of a clean flat node writes its first line alone.
+                    __builtin_prefetch(ahead.target);
+                    if (const Action* a = ahead.driven ? ahead.driven : ahead.first) __builtin_prefetch(a);
+                }
+            }
             // Its first action is in the cache by now: ask for the one it drives.
             const Entry& ahead = _entries[i + kPrefetchAhead / 2];
             if (!ahead.removed)
