@@ -71,4 +71,9 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) { ActionDispatch::intervalStep(*this, dt); }
 
+void ActionInterval::beginFirst() {
+    _begun = true;
+    begin();
+}
+
 }  // namespace sky

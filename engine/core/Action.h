@@ -125,10 +125,12 @@ protected:
     /// Calls begin() once per run; an action that starts from its target's state calls it first
     /// thing in update().
     void beginOnce() {
-        if (_begun) return;
-        _begun = true;
-        begin();
+        if (_begun) [[likely]]
+            return;
+        beginFirst();
     }
+    /// beginOnce()'s first time, out of the frame's inlined path.
+    [[gnu::noinline]] void beginFirst();
 
     double _elapsed = 0.0;
 };

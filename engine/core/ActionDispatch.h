@@ -44,42 +44,54 @@ struct ActionDispatch {
         }
     }
 
+    /// std::lround, bit for bit: a value from 0 up to 2^23 (an opacity always) rounds inline, as
+    /// its whole part plus one when the rest, exact there, is a half or more; any other goes
+    /// to std::lround.
+    static long roundHalfAway(float v) {
+        if (v >= 0.f && v < 8388608.f) [[likely]] {
+            const long whole = static_cast<long>(v);
+            return v - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole;
+        }
+        return std::lround(v);
+    }
+
     [[gnu::always_inline]] static void fadeUpdate(FadeTo& a, float t) {
         if (!a._target) return;
         a.beginOnce();
-        a._target->setOpacity(static_cast<uint8_t>(std::lround(lerp(a._from, a._to, clamp01(t)))));
+        a._target->setOpacity(static_cast<uint8_t>(roundHalfAway(lerp(a._from, a._to, clamp01(t)))));
     }
 
     // --- by kind ---
     // Inlined one into another as a tree, never into themselves: an action nested in its own
     // kind (a sequence in a sequence) takes a direct or virtual call at that level instead.
 
-    /// Update of an action inside a composite: a move (the common leaf) inline, the other leaf
-    /// kinds by a direct call, anything else virtual: one test, not a jump table, on the
-    /// frame's path.
+    /// Update of an action inside a composite: a move, scale, fade or turn (the leaves a frame
+    /// steps most) inline and a delay as nothing, by tests rather than a jump table; the other
+    /// kinds by a direct call, anything else virtual.
     [[gnu::always_inline]] static void updateLeaf(FiniteTimeAction* a, float t) {
-        if (a->getKind() == ActionKind::Move) [[likely]] {
+        const ActionKind kind = a->getKind();
+        if (kind == ActionKind::Move) [[likely]] {
             moveUpdate(static_cast<MoveBy&>(*a), t);
-        } else {
+        } else if (kind == ActionKind::Scale) {
+            scaleUpdate(static_cast<ScaleTo&>(*a), t);
+        } else if (kind == ActionKind::Fade) {
+            fadeUpdate(static_cast<FadeTo&>(*a), t);
+        } else if (kind == ActionKind::Other) {
+            a->update(t);
+        } else if (kind == ActionKind::RotateBy) {
+            rotateUpdate(static_cast<RotateBy&>(*a), static_cast<RotateBy&>(*a)._delta, t);
+        } else if (kind != ActionKind::Delay) {
             updateOtherLeaf(a, t);
         }
     }
 
-    [[gnu::noinline]] static void updateOtherLeaf(FiniteTimeAction* a, float t) {
+    [[gnu::noinline, gnu::visibility("hidden")]] static void updateOtherLeaf(FiniteTimeAction* a, float t) {
         switch (a->getKind()) {
-            case ActionKind::Scale:
-                scaleUpdate(static_cast<ScaleTo&>(*a), t);
-                return;
             case ActionKind::RotateTo:
                 rotateUpdate(static_cast<RotateTo&>(*a), static_cast<RotateTo&>(*a)._diff, t);
                 return;
             case ActionKind::RotateBy:
                 rotateUpdate(static_cast<RotateBy&>(*a), static_cast<RotateBy&>(*a)._delta, t);
-                return;
-            case ActionKind::Fade:
-                fadeUpdate(static_cast<FadeTo&>(*a), t);
-                return;
-            case ActionKind::Delay:
                 return;
             case ActionKind::Ease:
                 easeUpdate(static_cast<ActionEase&>(*a), t);
@@ -103,7 +115,9 @@ struct ActionDispatch {
             float dur = a->getDuration();
             bool finished = t >= 1.f || now >= start + dur;
             if (!finished) [[likely]] {
-                updateLeaf(a, dur > 0.f ? clamp01((now - start) / dur) : 1.f);
+                // A delay takes no progress: none is worked out for it.
+                if (a->getKind() != ActionKind::Delay)
+                    updateLeaf(a, dur > 0.f ? clamp01((now - start) / dur) : 1.f);
                 return;
             }
             if (!finishRunningStep(s, a)) return;
@@ -131,7 +145,7 @@ struct ActionDispatch {
     }
 
     /// Spawn::update.
-    static void spawnUpdate(Spawn& s, float t) {
+    [[gnu::visibility("hidden")]] static void spawnUpdate(Spawn& s, float t) {
         float now = t * s._duration;
         const size_t n = s.memberCount();
         Spawn::Member* members = s.members();
@@ -151,7 +165,7 @@ struct ActionDispatch {
 
     // A sequence's step starting or ending: once per step, not per frame, so out of the frame's
     // inlined path.
-    [[gnu::noinline]] static FiniteTimeAction* startNextStep(Sequence& s) {
+    [[gnu::noinline, gnu::visibility("hidden")]] static FiniteTimeAction* startNextStep(Sequence& s) {
         if (s._current >= s.stepCount()) return nullptr;
         const Sequence::Step& next = s.stepAt(s._current);
         FiniteTimeAction* a = next.action.get();
@@ -161,7 +175,8 @@ struct ActionDispatch {
         return a;
     }
     /// False when the step stopped its sequence.
-    [[gnu::noinline]] static bool finishRunningStep(Sequence& s, FiniteTimeAction* a) {
+    [[gnu::noinline, gnu::visibility("hidden")]] static bool finishRunningStep(Sequence& s,
+                                                                               FiniteTimeAction* a) {
         updateLeaf(a, 1.f);
         // The child may have stopped this sequence (and with it the child).
         if (!s._target) return false;
@@ -227,7 +242,9 @@ struct ActionDispatch {
 
     /// Whole runs that fit in the left-over time complete too; a zero-length inner action
     /// restarts once per frame so it cannot spin.
-    [[gnu::noinline]] static void restartRuns(RepeatForever& r, ActionInterval* inner, Node* target) {
+    [[gnu::noinline, gnu::visibility("hidden")]] static void restartRuns(RepeatForever& r,
+                                                                         ActionInterval* inner,
+                                                                         Node* target) {
         for (int guard = 0; r._target && isDone(inner) && guard < 1000; ++guard) {
             float over = inner->getElapsed() - inner->getDuration();
             inner->stop();
@@ -241,7 +258,7 @@ struct ActionDispatch {
 
     /// Changes whenever a repeat forever starts, stops or is given its action: while it holds,
     /// one known to run still runs and still drives the same action.
-    static uint32_t repeatEpoch;
+    [[gnu::visibility("hidden")]] static uint32_t repeatEpoch;
 
     /// What `a` repeats when it is exactly a repeat forever running on `target`, else null.
     static ActionInterval* runningInner(const Action* a, const Node* target) {

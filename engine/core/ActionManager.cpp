@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 #include "engine/core/ActionDispatch.h"
 #include "engine/core/Node.h"
@@ -13,14 +12,27 @@ namespace sky {
 namespace {
 constexpr size_t kPrefetchAhead = 6;
 constexpr uint32_t kNoSlot = UINT32_MAX;
+
+// Holds a target that is there (an entry's) while its actions step: RefPtr without its null tests.
+class KeepTarget {
+public:
+    explicit KeepTarget(Node* target) : _target(target) { _target->retain(); }
+    ~KeepTarget() { _target->release(); }
+    KeepTarget(const KeepTarget&) = delete;
+    KeepTarget& operator=(const KeepTarget&) = delete;
+
+private:
+    Node* _target;
+};
 }  // namespace
 
 // --- a target's list ---
 
 void ActionManager::Entry::push(Action* a) {
+    // A target that runs more than one action is stepped by stepAll(), never through `driven`.
+    driven = nullptr;
     if (size == 0) {
         first = a;
-        driven = nullptr;
     } else {
         if (!more) more = std::make_unique<std::vector<Action*>>();
         more->push_back(a);
@@ -203,7 +215,10 @@ size_t ActionManager::getNumberOfRunningActions() const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (Entry* e = find(target)) e->paused = true;
+    if (Entry* e = find(target)) {
+        e->paused = true;
+        e->driven = nullptr;
+    }
 }
 
 void ActionManager::resumeTarget(Node* target) {
@@ -221,7 +236,8 @@ void ActionManager::compact() {
     for (size_t k = 0; k < _entries.size(); ++k) {
         Entry& e = _entries[k];
         if (e.removed) continue;
-        e.eraseNulls();
+        // Only an entry that lost an action has a null slot.
+        if (e.count != e.size) e.eraseNulls();
         if (out != k) {
             _entries[out] = std::move(e);
             _entries[out].target->_actionSlot = static_cast<uint32_t>(out);
@@ -240,35 +256,49 @@ void ActionManager::compactIfWorthIt() {
     if (_removedEntries >= 64 || _removedEntries * 4 >= _entries.size()) compact();
 }
 
-void ActionManager::stepOne(size_t i, float dt) {
+// The manager's own reference keeps the action it steps alive: a reference it drops to that
+// action during the step (the step removing it, say) is held until the step ends, as a
+// reference taken for the step would have kept it.
+
+void ActionManager::releaseHeld(Action* a) {
+    for (; _heldDrops; --_heldDrops) a->release();
+}
+
+[[gnu::always_inline]] inline void ActionManager::stepOne(size_t i, float dt) {
     // A target with one action, the common case: what stepAll() does, without its loop.
     Node* target = _entries[i].target;
     Action* a = _entries[i].first;
-    RefPtr<Node> keepTarget(target);
-    RefPtr<Action> keepAction(a);
+    KeepTarget keepTarget(target);
+    _stepping = a;
     ActionDispatch::step(a, dt);
+    _stepping = nullptr;
     // The step may have removed it (or everything) already.
     Entry* e = &_entries[i];
-    if (e->removed || e->size == 0 || e->first != a) return;
-    if (ActionDispatch::isDone(a)) {
-        finish(i, 0, a);
-    } else if (_seenEpoch == ActionDispatch::repeatEpoch) {
-        // Nothing repeating started or stopped during the step: a running repeat's next steps
-        // can go straight to what it repeats.
-        e->driven = ActionDispatch::runningInner(a, e->target);
+    if (!e->removed && e->size != 0 && e->first == a) {
+        if (ActionDispatch::isDone(a)) {
+            finish(i, 0, a);
+        } else if (a->getKind() == ActionKind::RepeatForever && _seenEpoch == ActionDispatch::repeatEpoch &&
+                   e->size == 1 && !e->paused) {
+            // Nothing repeating started or stopped during the step, and the target still runs
+            // this one action: a running repeat's next steps can go straight to what it
+            // repeats. (Any other action leaves `driven` null.)
+            e->driven = ActionDispatch::runningInner(a, e->target);
+        }
     }
+    if (_heldDrops) [[unlikely]]
+        releaseHeld(a);
 }
 
-void ActionManager::stepRunningRepeat(size_t i, float dt) {
-    // What stepOne() does for a running repeat forever, which never ends by itself: its
-    // references dropped during the step are held instead, as stepOne's would be.
+[[gnu::always_inline]] inline void ActionManager::stepRunningRepeat(size_t i, float dt) {
+    // What stepOne() does for a running repeat forever, which never ends by itself.
     Node* target = _entries[i].target;
     auto* repeat = static_cast<RepeatForever*>(_entries[i].first);
-    RefPtr<Node> keepTarget(target);
+    KeepTarget keepTarget(target);
     _stepping = repeat;
     ActionDispatch::runningRepeatStep(*repeat, _entries[i].driven, target, dt);
     _stepping = nullptr;
-    for (; _heldDrops; --_heldDrops) repeat->release();
+    if (_heldDrops) [[unlikely]]
+        releaseHeld(repeat);
 }
 
 void ActionManager::drop(Action* a) {
@@ -279,20 +309,22 @@ void ActionManager::drop(Action* a) {
     a->release();
 }
 
-void ActionManager::stepAll(size_t i, float dt) {
-    RefPtr<Node> keepTarget(_entries[i].target);
+[[gnu::always_inline]] inline void ActionManager::stepAll(size_t i, float dt) {
+    KeepTarget keepTarget(_entries[i].target);
     const size_t n = _entries[i].size;
     for (size_t j = 0; j < n; ++j) {
         Entry* e = &_entries[i];
         if (e->removed || e->paused || j >= e->size) break;
         Action* a = e->at(j);
         if (!a) continue;
-        RefPtr<Action> keepAction(a);
+        _stepping = a;
         ActionDispatch::step(a, dt);
+        _stepping = nullptr;
         // The step may have removed it (or everything) already.
         e = &_entries[i];
-        if (e->removed || j >= e->size || e->at(j) != a) continue;
-        if (ActionDispatch::isDone(a)) finish(i, j, a);
+        if (!e->removed && j < e->size && e->at(j) == a && ActionDispatch::isDone(a)) finish(i, j, a);
+        if (_heldDrops) [[unlikely]]
+            releaseHeld(a);
     }
 }
 
@@ -315,17 +347,21 @@ void ActionManager::update(float dt) {
         for (Entry& e : _entries) e.driven = nullptr;
     }
     const size_t entryCount = _entries.size();
+    // The last entries that have an entry that far ahead of them.
+    const size_t farEnd = entryCount > kPrefetchAhead ? entryCount - kPrefetchAhead : 0;
+    const size_t nearEnd = entryCount > kPrefetchAhead / 2 ? entryCount - kPrefetchAhead / 2 : 0;
     for (size_t i = 0; i < entryCount; ++i) {
-        // Targets and actions live apart on the heap: ask for the coming ones early.
-        if (i + kPrefetchAhead < entryCount) {
-            const Entry& ahead = _entries[i + kPrefetchAhead];
-            if (!ahead.removed) {
-                // A move of a clean flat node writes its first line alone.
-                __builtin_prefetch(ahead.target);
-                if (const Action* a = ahead.driven ? ahead.driven : ahead.first) __builtin_prefetch(a);
+        // Targets and actions live apart on the heap: ask for the coming ones early (the last
+        // few entries have none that far ahead, and test no more).
+        if (i < nearEnd) {
+            if (i < farEnd) {
+                const Entry& ahead = _entries[i + kPrefetchAhead];
+                if (!ahead.removed) {
+                    // A move of a clean flat node writes its first line alone.
+                    __builtin_prefetch(ahead.target);
+                    if (const Action* a = ahead.driven ? ahead.driven : ahead.first) __builtin_prefetch(a);
+                }
             }
-        }
-        if (i + kPrefetchAhead / 2 < entryCount) {
             // Its first action is in the cache by now: ask for the one it drives.
             const Entry& ahead = _entries[i + kPrefetchAhead / 2];
             if (!ahead.removed)
@@ -334,9 +370,11 @@ void ActionManager::update(float dt) {
         }
         // By index, not by reference: a step may add targets, and the array may move.
         const Entry& e = _entries[i];
-        if (e.removed || e.paused) continue;
-        if (e.size == 1 && e.driven && _seenEpoch == ActionDispatch::repeatEpoch) {
+        // An entry with `driven` is one in use, not paused, that runs that repeat alone.
+        if (e.driven && _seenEpoch == ActionDispatch::repeatEpoch) [[likely]] {
             stepRunningRepeat(i, dt);
+        } else if (e.removed || e.paused) {
+            continue;
         } else if (e.size == 1 && e.first) {
             stepOne(i, dt);
         } else {

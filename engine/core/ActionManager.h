@@ -47,7 +47,8 @@ private:
         Node* target = nullptr;
         Action* first = nullptr;
         // When `first` is a repeat forever seen running, the action it repeats: a frame steps
-        // that without reading the repeat (see _seenEpoch).
+        // that without reading the repeat (see _seenEpoch). Only ever set on an entry in use,
+        // not paused, with that one action: anything that changes one of those clears it.
         ActionInterval* driven = nullptr;
         std::unique_ptr<std::vector<Action*>> more;  // slots 1.. when a target runs several
         uint32_t size = 0;                           // slots, null ones included
@@ -71,8 +72,10 @@ private:
     void stepOne(size_t i, float dt);
     void stepRunningRepeat(size_t i, float dt);
     /// Drops the manager's reference to an action it removed: held until the step ends when
-    /// it is the repeat being stepped, which nothing else keeps alive meanwhile.
+    /// it is the action being stepped, which nothing else need keep alive meanwhile.
     void drop(Action* a);
+    /// Gives back the references to `a` held during its step.
+    [[gnu::noinline]] void releaseHeld(Action* a);
     void stepAll(size_t i, float dt);
     void finish(size_t i, size_t j, Action* a);
     void compact();
@@ -82,7 +85,7 @@ private:
     // Repeat epoch (ActionDispatch::repeatEpoch) the entries' `driven` were seen at; a frame
     // that finds it changed forgets them all.
     uint32_t _seenEpoch = 0;
-    Action* _stepping = nullptr;  // the repeat stepped through its `driven`
+    Action* _stepping = nullptr;  // the action being stepped
     unsigned _heldDrops = 0;      // references to it dropped during that step
     size_t _removedEntries = 0;   // marked removed, not yet compacted away
     int _holdCompact = 0;         // inside an action's stop() outside a frame

@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/render/Sprite.h"
 
 namespace sky {
+
+namespace {
+// dynamic_cast<Sprite*>, with a plain Sprite (the usual target) known by its type alone.
+Sprite* asSprite(Node* node) {
+    if (!node) return nullptr;
+    if (typeid(*node) == typeid(Sprite)) return static_cast<Sprite*>(node);
+    return dynamic_cast<Sprite*>(node);
+}
+}  // namespace
 
 Animate* Animate::create(Animation* animation) {
     if (!animation) return nullptr;
@@ -17,33 +27,47 @@ bool Animate::init(Animation* animation) {
     return initWithDuration(animation->getDuration());
 }
 
+Sprite* Animate::spriteOfTarget() const {
+    // While the action runs its target is the node it started on, so the cast made at the
+    // start holds; anything else (no target, or one set some other way) is cast as it is.
+    return _target == _castFrom ? _sprite : asSprite(_target);
+}
+
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _shown = -1;
-    auto* sprite = dynamic_cast<Sprite*>(target);
-    _original = (sprite && _animation->getRestoreOriginalFrame()) ? sprite->getSpriteFrame() : nullptr;
+    _castFrom = target;
+    _sprite = asSprite(target);
+    _original = (_sprite && _animation->getRestoreOriginalFrame()) ? _sprite->getSpriteFrame() : nullptr;
 }
 
 void Animate::update(float t) {
     const auto& frames = _animation->getFrames();
-    if (frames.empty()) return;
+    // frames.empty(), which a first frame that is no hole answers at once.
+    if (frames.size() == 0 || (!frames[0] && frames.empty())) return;
     const unsigned loops = std::max(1u, _animation->getLoops());
     const int n = int(frames.size());
     // Position within all loops; t = 1 shows the last frame, not the first of a further loop.
     float units = std::clamp(t, 0.f, 1.f) * float(n) * float(loops);
-    int index = std::min(int(std::floor(units)), n * int(loops) - 1) % n;
+    // Truncation is the floor of a position that is not negative (a NaN takes the floor as before).
+    int index = std::min(units >= 0.f ? int(units) : int(std::floor(units)), n * int(loops) - 1);
+    // Within one loop the index is already below n.
+    if (loops > 1 || index < 0) index %= n;
     if (index == _shown) return;
     // Only a change of picture needs the sprite (most steps show the same one).
-    auto* sprite = dynamic_cast<Sprite*>(getTarget());
+    Sprite* sprite = spriteOfTarget();
     if (!sprite) return;
     _shown = index;
     sprite->setSpriteFrame(frames.at(size_t(index)));
 }
 
 void Animate::stop() {
-    if (auto* sprite = dynamic_cast<Sprite*>(getTarget()); sprite && _original)
-        sprite->setSpriteFrame(_original.get());
+    if (_original)
+        if (Sprite* sprite = spriteOfTarget()) sprite->setSpriteFrame(_original.get());
     _original.reset();
+    // The next run casts its own target.
+    _castFrom = nullptr;
+    _sprite = nullptr;
     ActionInterval::stop();
 }
 

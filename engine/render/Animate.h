@@ -7,6 +7,8 @@
 
 namespace sky {
 
+class Sprite;
+
 class Animate : public ActionInterval {
 public:
     /// The animation is retained. A null animation gives null.
@@ -24,8 +26,14 @@ public:
     Animation* getAnimation() const { return _animation.get(); }
 
 private:
+    /// The target as a Sprite (null when it is none), cast once a run: `_castFrom` is the node it
+    /// was cast from, so a target that is not that node is cast afresh.
+    Sprite* spriteOfTarget() const;
+
     RefPtr<Animation> _animation;
     RefPtr<SpriteFrame> _original;
+    Node* _castFrom = nullptr;
+    Sprite* _sprite = nullptr;
     int _shown = -1;
 };
 

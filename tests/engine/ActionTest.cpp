@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Sky.h"
+#include "engine/core/ActionDispatch.h"
 #include "support/EngineFixture.h"
 
 using namespace sky;
@@ -482,6 +483,11 @@ TEST_F(ActionTest, ARunningRepeatStoppedFromWithinOrOutsideEndsLikeASubclassedOn
          [](Node* n, RepeatForever*) {
              n->getParent()->runAction(RepeatForever::create(DelayTime::create(1)));
          }},
+        // Until frame 31 the target waits; then it runs again.
+        {"its target is paused and resumed", [](Node* n, RepeatForever*) { n->pause(); },
+         [](Node* n, RepeatForever*) { n->resume(); }},
+        {"another action joins it",
+         [](Node* n, RepeatForever*) { n->runAction(MoveBy::create(0.2f, Vec2(5, 7))); }, none},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -508,5 +514,76 @@ TEST_F(ActionTest, ARunningRepeatStoppedFromWithinOrOutsideEndsLikeASubclassedOn
         }
         for (Node* n : nodes) n->removeFromParent();
         scene->stopAllActions();
+    }
+}
+
+// A step holds its action through the manager's own reference: one its own callback stops must
+// live to the end of that step and go once it ends, whether its target runs one action or more.
+TEST_F(ActionTest, AnActionStoppedByItsOwnStepLivesToTheStepsEnd) {
+    for (bool alongside : {false, true}) {
+        SCOPED_TRACE(alongside ? "beside another action" : "alone");
+        const size_t liveBefore = Ref::getLiveCount();
+        if (alongside) node->runAction(FadeTo::create(1.f, 0));
+        int after = 0;
+        Action* self = nullptr;
+        self = Sequence::create({DelayTime::create(0.05f), CallFunc::create([&] { node->stopAction(self); }),
+                                 CallFunc::create([&] { ++after; })});
+        node->runAction(self);
+        step(10);
+        EXPECT_EQ(after, 0);
+        EXPECT_EQ(node->getNumberOfRunningActions(), alongside ? 1u : 0u);
+        node->stopAllActions();
+        step(1);
+        EXPECT_EQ(Ref::getLiveCount(), liveBefore);
+    }
+}
+
+TEST_F(ActionTest, OpacityRoundsAsLroundDoes) {
+    // Every half up to an opacity's range and its neighbours, then the edges of the inline case.
+    std::vector<float> values = {0.49999997f, 8388607.5f, 8388608.f, -0.5f, -1.5f, -0.f};
+    for (int k = 0; k <= 512; ++k) {
+        const float half = static_cast<float>(k) / 2.f;
+        values.insert(values.end(), {std::nextafter(half, -1.f), half, std::nextafter(half, 1000.f)});
+    }
+    for (float v : values) {
+        EXPECT_EQ(ActionDispatch::roundHalfAway(v), std::lround(v)) << v;
+    }
+    // Beyond long's range, and for a NaN, std::lround's own answer, whatever it is.
+    for (float v : {1e30f, -1e30f, NAN, INFINITY}) {
+        EXPECT_EQ(ActionDispatch::roundHalfAway(v), std::lround(v)) << v;
+    }
+}
+
+// Animate casts its target to a sprite once a run: run after run on other nodes, each shows its
+// frames on the node it runs on, and a node that is no sprite only takes the time.
+TEST_F(ActionTest, AnAnimateRunAgainDrawsOnItsNewTarget) {
+    auto frame = [](float w) { return SpriteFrame::createWithTexture(nullptr, Rect(0, 0, w, 4)); };
+    Animation* animation = Animation::create();
+    for (int i = 0; i < 3; ++i) animation->addSpriteFrame(frame(10.f + static_cast<float>(i)));
+    animation->setDelayPerUnit(0.05f);
+    animation->setRestoreOriginalFrame(true);
+    RefPtr<Animate> animate(Animate::create(animation));
+    class OwnSprite : public Sprite {};
+    RefPtr<Sprite> first(Sprite::createWithSpriteFrame(frame(1)));
+    RefPtr<Node> plain(Node::create());
+    RefPtr<Sprite> own(new OwnSprite());
+    own->release();  // the RefPtr's reference alone
+    own->setSpriteFrame(frame(2));
+    for (Node* n : {static_cast<Node*>(first.get()), plain.get(), static_cast<Node*>(own.get()),
+                    static_cast<Node*>(first.get())}) {
+        scene->addChild(n);
+        auto* sprite = dynamic_cast<Sprite*>(n);
+        SpriteFrame* original = sprite ? sprite->getSpriteFrame() : nullptr;
+        n->runAction(animate.get());
+        step(4);
+        if (sprite) {
+            EXPECT_EQ(sprite->getSpriteFrame(), animation->getFrames().at(1));
+        }
+        step(6);
+        if (sprite) {
+            EXPECT_EQ(sprite->getSpriteFrame(), original);
+        }
+        EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
+        n->removeFromParent();
     }
 }
