@@ -30,7 +30,10 @@ public:
     /// Shows `value` in decimal digits; a number shown already costs one comparison (a HUD
     /// number is set every frame).
     void setNumber(int value) {
-        if (!_showsNumber || value != _number) showNumber(value);
+        if (_showsNumber && value == _number) return;
+        // A counter a few steps up (the distance, every frame) changes its last digits only.
+        if (!_showsNumber || _number < 0 || value < _number || value - _number > 9 || !stepNumber(value))
+            showNumber(value);
     }
     const std::string& getString() const { return _text; }
     /// Number of glyphs drawn for the current text.
@@ -54,9 +57,11 @@ private:
     // The glyph each character names before the map's range is checked (c - startChar, or
     // its mapping): layout reads one entry per character instead of searching _mapped.
     std::array<int, 256> _glyphOf{};
+    bool _drawsEveryDigit = false;  // each of '0'..'9' has a glyph in the map
 
     void assign(std::string_view text);
     void showNumber(int value);
+    bool stepNumber(int value);
     void buildGlyphTable();
     int glyphCount() const;
     void layout();
