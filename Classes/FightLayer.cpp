@@ -49,18 +49,18 @@ void addSprite(sky::Node* parent, const char* frame, sky::Vec2 position) {
 
 }  // namespace
 
-inline void FightLayer::showBossHP() {
+inline void FightLayer::showBossHP(const VexData& data) {
     if (!m_BossHpBg || !m_BossHpBar) return;
-    const Boss* boss = VexData::GetInstance()->m_Boss;
+    const Boss* boss = data.m_Boss;
     const int percent = boss ? bossHpPercent(boss->getHP(), boss->getHPMax()) : -1;
     showIf(m_BossHpBg, percent >= 0);
     showIf(m_BossHpBar, percent >= 0);
     if (percent >= 0) m_BossHpBar->setPercentage(static_cast<float>(percent));
 }
 
-inline void FightLayer::showItemCounts() {
+inline void FightLayer::showItemCounts(const VexData& data) {
     for (UseItemLayer* button : m_ItemLayers)
-        if (button) button->UpdateUI();
+        if (button) button->UpdateUI(data);
 }
 
 FightLayer::~FightLayer() { Battle::current().forgetHud(this); }
@@ -146,10 +146,12 @@ void FightLayer::stopObserving() {
 }
 
 void FightLayer::update(float /*dt*/) {
-    // The three refreshes inline: a call between exported functions cannot be.
-    showBossHP();
-    setDigits(m_DistanceLabel, VexData::GetInstance()->m_CurDistance);
-    showItemCounts();
+    // The three refreshes inline: a call between exported functions cannot be. Nothing they
+    // do replaces the data instance, so it is read once.
+    const VexData& data = *VexData::GetInstance();
+    showBossHP(data);
+    setDigits(m_DistanceLabel, data.m_CurDistance);
+    showItemCounts(data);
 }
 
 void FightLayer::UpdateScore(sky::Ref* /*sender*/) {
@@ -162,9 +164,9 @@ void FightLayer::UpdateMoney(sky::Ref* /*sender*/) {
 
 int FightLayer::BossHpPercent(int hp, int hpMax) { return bossHpPercent(hp, hpMax); }
 
-void FightLayer::UpdateBossHP() { showBossHP(); }
+void FightLayer::UpdateBossHP() { showBossHP(*VexData::GetInstance()); }
 
-void FightLayer::updateItemUI() { showItemCounts(); }
+void FightLayer::updateItemUI() { showItemCounts(*VexData::GetInstance()); }
 
 void FightLayer::pauseCallback(sky::Ref* /*sender*/) {
     sky::Node* parent = getParent();
