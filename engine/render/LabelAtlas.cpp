@@ -74,29 +74,6 @@ void LabelAtlas::showNumber(int value) {
     layout();
 }
 
-// `value` is 1..9 above a _number of 0 or more: adds the difference to the digits shown, in
-// place, as showNumber would lay them out. False, with nothing changed, for a number that gains
-// a digit or a label that cannot draw every digit.
-bool LabelAtlas::stepNumber(int value) {
-    static constexpr long long kPowersOf10[] = {1,       10,       100,       1000,       10000,      100000,
-                                                1000000, 10000000, 100000000, 1000000000, 10000000000};
-    const size_t n = _text.size();
-    if (!_drawsEveryDigit || n != _glyphs.size() || value >= kPowersOf10[n]) return false;
-    // As many digits as before: the carry stops before it passes the first.
-    int carry = value - _number;
-    for (size_t i = n; carry > 0;) {
-        --i;
-        int d = (_text[i] - '0') + carry;
-        carry = d >= 10 ? 1 : 0;
-        if (carry) d -= 10;
-        _text[i] = static_cast<char>('0' + d);
-        _glyphs[i] = _glyphOf[static_cast<unsigned char>(_text[i])];
-    }
-    _number = value;
-    setContentSize(Size(float(_glyphs.size()) * float(_itemWidth), float(_itemHeight)));
-    return true;
-}
-
 int LabelAtlas::glyphCount() const {
     return (_texture->getPixelsWide() / _itemWidth) * (_texture->getPixelsHigh() / _itemHeight);
 }
