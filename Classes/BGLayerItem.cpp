@@ -1,7 +1,8 @@
 #include "BGLayerItem.h"
 
-#include <cstdio>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "BaseDef.h"
 #include "engine/core/Director.h"
@@ -17,9 +18,12 @@ constexpr int kCloudCount = 2;
 // A fresh draw from the game's generator as a fraction 0 up to 1.
 float unitDraw() { return static_cast<float>(GetRandValue<double>(1.0)); }
 
-std::string frameName(const char* format, int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, format, n);
+// `prefix`, n in decimal and ".png": the tiles' frame names, without a format to parse.
+std::string frameName(std::string_view prefix, int n) {
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::string name(prefix);
+    name.append(digits, static_cast<size_t>(end - digits)).append(".png");
     return name;
 }
 
@@ -99,7 +103,7 @@ void BGLayerItem::layOutIslands(sky::Size half) {
     int i = 0;
     for (sky::Node* node : m_pLandNode->getChildren()) {
         auto* island = static_cast<sky::Sprite*>(node);
-        const sky::Size size = showFrame(island, frameName("CJ_dao0%d.png", GetRandValue<int>(4) + 1));
+        const sky::Size size = showFrame(island, frameName("CJ_dao0", GetRandValue<int>(4) + 1));
         float x = static_cast<float>(i % 2) * half.width;
         // Left islands start left of the screen edge, so they may lie wholly off screen.
         if (i % 2 == 0) x -= size.width;
@@ -120,9 +124,9 @@ void BGLayerItem::layOutFactories(sky::Size visible) {
         sky::Size size;
         float x = 0.0f;
         if (i == 0) {
-            size = showFrame(factory, frameName("CJ_gc_L_%d.png", GetRandValue<int>(3)));
+            size = showFrame(factory, frameName("CJ_gc_L_", GetRandValue<int>(3)));
         } else {
-            size = showFrame(factory, frameName("CJ_gc_R_%d.png", GetRandValue<int>(2)));
+            size = showFrame(factory, frameName("CJ_gc_R_", GetRandValue<int>(2)));
             x = visible.width - size.width;
         }
         const float y = GetRandValue<float>(visible.height - size.height);
@@ -137,7 +141,7 @@ void BGLayerItem::layOutClouds(sky::Size half) {
     int j = 0;
     for (sky::Node* node : m_pCloudNode->getChildren()) {
         auto* cloud = static_cast<sky::Sprite*>(node);
-        const sky::Size size = showFrame(cloud, frameName("CJ_yun0%d.png", GetRandValue<int>(2) + 1));
+        const sky::Size size = showFrame(cloud, frameName("CJ_yun0", GetRandValue<int>(2) + 1));
         float y = GetRandValue<float>(half.height - size.height);
         float x = 0.0f;
         if (j == 1) {

@@ -29,6 +29,18 @@ void setDigits(sky::LabelAtlas* label, int value) {
     if (label) label->setNumber(value);
 }
 
+int bossHpPercent(int hp, int hpMax) {
+    // A table without "HP" gives a maximum of 0: no bar rather than a division by zero.
+    if (hpMax <= 0) return -1;
+    const long long percent = static_cast<long long>(hp) * 100 / hpMax;
+    return static_cast<int>(std::clamp(percent, 0LL, 100LL));
+}
+
+// A node's visibility is a plain flag: setting it to what it is changes nothing.
+void showIf(sky::Node* node, bool shown) {
+    if (node->isVisible() != shown) node->setVisible(shown);
+}
+
 void addSprite(sky::Node* parent, const char* frame, sky::Vec2 position) {
     sky::Sprite* sprite = sky::Sprite::createWithSpriteFrameName(frame);
     sprite->setPosition(position);
@@ -36,6 +48,20 @@ void addSprite(sky::Node* parent, const char* frame, sky::Vec2 position) {
 }
 
 }  // namespace
+
+inline void FightLayer::showBossHP(const VexData& data) {
+    if (!m_BossHpBg || !m_BossHpBar) return;
+    const Boss* boss = data.m_Boss;
+    const int percent = boss ? bossHpPercent(boss->getHP(), boss->getHPMax()) : -1;
+    showIf(m_BossHpBg, percent >= 0);
+    showIf(m_BossHpBar, percent >= 0);
+    if (percent >= 0) m_BossHpBar->setPercentage(static_cast<float>(percent));
+}
+
+inline void FightLayer::showItemCounts(const VexData& data) {
+    for (UseItemLayer* button : m_ItemLayers)
+        if (button) button->UpdateUI(data);
+}
 
 FightLayer::~FightLayer() { Battle::current().forgetHud(this); }
 
@@ -120,9 +146,12 @@ void FightLayer::stopObserving() {
 }
 
 void FightLayer::update(float /*dt*/) {
-    UpdateBossHP();
-    setDigits(m_DistanceLabel, VexData::GetInstance()->m_CurDistance);
-    updateItemUI();
+    // The three refreshes inline: a call between exported functions cannot be. Nothing they
+    // do replaces the data instance, so it is read once.
+    const VexData& data = *VexData::GetInstance();
+    showBossHP(data);
+    setDigits(m_DistanceLabel, data.m_CurDistance);
+    showItemCounts(data);
 }
 
 void FightLayer::UpdateScore(sky::Ref* /*sender*/) {
@@ -133,30 +162,11 @@ void FightLayer::UpdateMoney(sky::Ref* /*sender*/) {
     setDigits(m_GoldLabel, VexData::GetInstance()->m_CurGold);
 }
 
-int FightLayer::BossHpPercent(int hp, int hpMax) {
-    // A table without "HP" gives a maximum of 0: no bar rather than a division by zero.
-    if (hpMax <= 0) return -1;
-    const long long percent = static_cast<long long>(hp) * 100 / hpMax;
-    return static_cast<int>(std::clamp(percent, 0LL, 100LL));
-}
+int FightLayer::BossHpPercent(int hp, int hpMax) { return bossHpPercent(hp, hpMax); }
 
-void FightLayer::UpdateBossHP() {
-    if (!m_BossHpBg || !m_BossHpBar) return;
-    m_BossHpBg->setVisible(false);
-    m_BossHpBar->setVisible(false);
-    const Boss* boss = VexData::GetInstance()->m_Boss;
-    if (!boss) return;
-    const int percent = BossHpPercent(boss->getHP(), boss->getHPMax());
-    if (percent < 0) return;
-    m_BossHpBg->setVisible(true);
-    m_BossHpBar->setVisible(true);
-    m_BossHpBar->setPercentage(static_cast<float>(percent));
-}
+void FightLayer::UpdateBossHP() { showBossHP(*VexData::GetInstance()); }
 
-void FightLayer::updateItemUI() {
-    for (UseItemLayer* button : m_ItemLayers)
-        if (button) button->UpdateUI();
-}
+void FightLayer::updateItemUI() { showItemCounts(*VexData::GetInstance()); }
 
 void FightLayer::pauseCallback(sky::Ref* /*sender*/) {
     sky::Node* parent = getParent();

@@ -44,6 +44,8 @@ public:
 
 private:
     void buildBossBar(sky::Vec2 origin, sky::Size size);
+    void showBossHP(const VexData& data);
+    void showItemCounts(const VexData& data);
 
     // Children of the layer, not owned.
     sky::LabelAtlas* m_GoldLabel = nullptr;

@@ -288,19 +288,35 @@ bool BaseController::AddItem(sky::Node* node) {
     return true;
 }
 
-void BaseController::update(float /*dt*/, Player* /*player*/) {
-    // Nothing listed: a walk would find nothing to settle (erased nodes wait only inside one).
-    if (m_Items.empty()) return;
-    sky::RefVector<sky::Node>::Walk walk(m_Items);
+namespace {
+
+// Removes the listed nodes that left EnemyBoundRect, at least one of which has.
+[[gnu::noinline]] void removeLeaving(sky::RefVector<sky::Node>& items) {
+    sky::RefVector<sky::Node>::Walk walk(items);
     std::vector<sky::Node*> gone;
-    for (size_t i = 0; i < m_Items.size(); ++i) {
-        sky::Node* node = m_Items.at(i);
+    for (size_t i = 0; i < items.size(); ++i) {
+        sky::Node* node = items.at(i);
         if (!node || EnemyBoundRect.containsPoint(node->getPosition())) continue;
         gone.push_back(node);
-        m_Items.erase(i);
+        items.erase(i);
     }
     if (!gone.empty()) sky::Node::removeFromParents(gone, true);
 }
+
+// Most frames no node has left: a plain scan finds that without a walk, which would find
+// nothing to settle (erased nodes wait only inside one).
+inline void removeOutside(sky::RefVector<sky::Node>& items) {
+    for (sky::Node* node : items) {
+        if (!EnemyBoundRect.containsPoint(node->getPosition())) {
+            removeLeaving(items);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void BaseController::update(float /*dt*/, Player* /*player*/) { removeOutside(m_Items); }
 
 // ---- YunShiController ----
 
@@ -387,9 +403,7 @@ void YunShiController::launch(const YunShiDropData& drop) {
     AddItem(meteorite);
 }
 
-void YunShiController::update(float dt, Player* player) {
-    if (!player || !player->alive()) return;
-    BaseController::update(dt, player);
+bool YunShiController::fallAndHit(float dt, Player* player) {
     const float fall = VexData::GetInstance()->GetConfigData_Float(Config_MeteoriteFallSpeed) * dt;
     // The player's box, made once a meteorite is there to test against it (nothing moves the
     // player meanwhile).
@@ -407,8 +421,16 @@ void YunShiController::update(float dt, Player* player) {
         }
         if (!hitBox(meteorite).intersectsRect(target)) continue;
         if (player->getProtectTime() <= 0.0f) player->hurt(1e6f);
-        return;
+        return true;
     }
+    return false;
+}
+
+void YunShiController::update(float dt, Player* player) {
+    if (!player || !player->alive()) return;
+    removeOutside(m_Items);  // BaseController::update, inline
+    // Most frames have no meteorite: no fall speed to read and no walk to open.
+    if (!m_Items.empty() && fallAndHit(dt, player)) return;
     if (m_Drops.empty()) return;
     YunShiDropData& head = m_Drops.front();
     if (!head.m_IsShown) showWarning(head);
@@ -423,9 +445,9 @@ void YunShiController::update(float dt, Player* player) {
 
 // ---- ControllerManager ----
 
-ControllerManager* ControllerManager::getInstance() {
+ControllerManager* ControllerManager::create() {
     // The first reference is never given back: the manager lives as long as the process.
-    if (!m_Ins) m_Ins = new ControllerManager();
+    m_Ins = new ControllerManager();
     return m_Ins;
 }
 
@@ -454,7 +476,7 @@ void ControllerManager::reset() {
 void ControllerManager::GameEnd() { reset(); }
 
 void ControllerManager::update(float dt, Player* player) {
-    m_ItemController.update(dt, player);
+    removeOutside(m_ItemController.m_Items);  // m_ItemController.update, inline
     m_pYunShiController->update(dt, player);
     VexData* data = VexData::GetInstance();
     if (data->m_IsChongCi) {

@@ -123,6 +123,8 @@ public:
     std::vector<YunShiDropData> m_Drops;
 
 private:
+    /// Moves the meteorites down; true when one hit the player (the frame's work ends there).
+    bool fallAndHit(float dt, Player* player);
     void showWarning(YunShiDropData& drop);
     void launch(const YunShiDropData& drop);
 };
@@ -130,7 +132,8 @@ private:
 /// The pickup and meteorite controllers, the power-ups and the battle's effect utilities.
 class ControllerManager : public sky::Ref {
 public:
-    static ControllerManager* getInstance();
+    /// Inline: the battle asks for it about four times a frame.
+    static ControllerManager* getInstance() { return m_Ins ? m_Ins : create(); }
 
     ~ControllerManager() override;
 
@@ -160,5 +163,6 @@ public:
 
 private:
     ControllerManager();
+    static ControllerManager* create();
     static ControllerManager* m_Ins;
 };

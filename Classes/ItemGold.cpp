@@ -9,8 +9,6 @@
 #include "engine/render/Armature.h"
 #include "engine/render/ArmatureAnimation.h"
 
-#include <cstdio>
-
 #include "BaseDef.h"
 
 bool ItemGold::init() {
@@ -26,30 +24,32 @@ bool ItemGold::SetInfo(EDropItemType type, int value) {
     float targetScale = 1.0f;
     bool spin = false;
     bool armature = false;
-    char frame[24];
+    const char* frame = nullptr;
     switch (type) {
         case DropGold:
-            std::snprintf(frame, sizeof frame, "60010.png");
+            frame = "60010.png";
             targetScale = 0.7f;
             break;
-        case DropGlass:
-            std::snprintf(frame, sizeof frame, "6001%d.png", GetRandValue<int>(3) + 1);
+        case DropGlass: {
+            static constexpr const char* kGlass[] = {"60011.png", "60012.png", "60013.png"};
+            frame = kGlass[GetRandValue<int>(3)];
             spin = true;
             break;
+        }
         case DropHeDan:
-            std::snprintf(frame, sizeof frame, "60017.png");
+            frame = "60017.png";
             armature = true;
             break;
         case DropChongCi:
-            std::snprintf(frame, sizeof frame, "60016.png");
+            frame = "60016.png";
             armature = true;
             break;
         case DropXiTieShi:
-            std::snprintf(frame, sizeof frame, "60014.png");
+            frame = "60014.png";
             armature = true;
             break;
         case DropDoubleAttack:
-            std::snprintf(frame, sizeof frame, "60015.png");
+            frame = "60015.png";
             armature = true;
             break;
         default:

@@ -33,19 +33,6 @@ bool UseItemLayer::init() {
     return true;
 }
 
-int UseItemLayer::OwnedCount(UseItemType type) {
-    const VexData* data = VexData::GetInstance();
-    switch (type) {
-        case ItemHeDan:
-            return data->m_HeDanCount;
-        case ItemChongCi:
-            return data->m_ChongCiCount;
-        case ItemReborn:
-            return data->m_rebornCount;
-    }
-    return 0;
-}
-
 void UseItemLayer::SetItemInfo(UseItemType type) {
     m_ItemType = type;
     setContentSize(sky::Size{kButtonSize, kButtonSize});
@@ -68,10 +55,6 @@ void UseItemLayer::SetItemInfo(UseItemType type) {
         addChild(menu, 1);
     }
     UpdateUI();
-}
-
-void UseItemLayer::UpdateUI() {
-    if (m_CountLabel) m_CountLabel->setNumber(OwnedCount(m_ItemType));
 }
 
 void UseItemLayer::UseItem(sky::Ref* /*sender*/) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VexData.h"
 #include "engine/base/Create.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
@@ -20,8 +21,12 @@ public:
     bool init() override;
     /// Builds the button for `type` and shows its count; call once.
     void SetItemInfo(UseItemType type);
-    /// Shows the number of this type's items owned now.
-    void UpdateUI();
+    /// Shows the number of this type's items owned now. Inline: the HUD calls it every frame.
+    void UpdateUI() { UpdateUI(*VexData::GetInstance()); }
+    /// The same from `data`, the instance, which the HUD reads once a frame for all buttons.
+    void UpdateUI(const VexData& data) {
+        if (m_CountLabel) m_CountLabel->setNumber(OwnedCount(m_ItemType, data));
+    }
     /// Spends one nuke or sprint and fires it; does nothing without a live player or items.
     void UseItem(sky::Ref* sender);
 
@@ -29,7 +34,18 @@ public:
     sky::LabelAtlas* getCountLabel() const { return m_CountLabel; }
 
     /// The number of `type` items owned (0 for an unknown type).
-    static int OwnedCount(UseItemType type);
+    static int OwnedCount(UseItemType type) { return OwnedCount(type, *VexData::GetInstance()); }
+    static int OwnedCount(UseItemType type, const VexData& data) {
+        switch (type) {
+            case ItemHeDan:
+                return data.m_HeDanCount;
+            case ItemChongCi:
+                return data.m_ChongCiCount;
+            case ItemReborn:
+                return data.m_rebornCount;
+        }
+        return 0;
+    }
 
 private:
     UseItemType m_ItemType = ItemHeDan;

@@ -120,10 +120,29 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 void AudioEngine::preloadEffect(const std::string& file) { _backend->preloadEffect(file, resolve(file)); }
 
-void AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+EffectPlay& AudioEngine::effectFor(std::string_view file) {
+    const unsigned root = FileUtils::getInstance()->getRootGeneration();
+    if (root != _effectsRoot) {
+        _effects.clear();
+        _effectsRoot = root;
+    }
+    for (EffectPlay& e : _effects)
+        if (e.file == file) return e;
     EffectPlay e;
     e.file = file;
-    e.path = resolve(file);
+    e.path = resolve(e.file);
+    // A missing file may appear later and an absolute path is checked on every use: neither is
+    // kept.
+    if (e.path.empty() || e.file.front() == '/') {
+        _uncached = std::move(e);
+        return _uncached;
+    }
+    _effects.push_back(std::move(e));
+    return _effects.back();
+}
+
+void AudioEngine::playEffect(std::string_view file, bool loop, float pitch, float pan, float gain) {
+    EffectPlay& e = effectFor(file);
     e.loop = loop;
     e.pitch = std::isfinite(pitch) && pitch > 0 ? pitch : 1.0f;
     e.pan = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -49,7 +50,7 @@ public:
     void preloadEffect(const std::string& file);
     /// `pan` -1 (left) .. 1 (right); `gain` 0..1 on top of the effects volume. SDL_mixer cannot
     /// change pitch: the value is accepted and recorded but plays at pitch 1.
-    void playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+    void playEffect(std::string_view file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                     float gain = 1.0f);
     void pauseAllEffects();
     void resumeAllEffects();
@@ -60,12 +61,18 @@ public:
 private:
     AudioEngine();
     std::string resolve(const std::string& file);
+    /// The request for `file` with its name and path filled in: kept per name while the resource
+    /// root stays (a found resource stays found), looked up afresh for any other.
+    EffectPlay& effectFor(std::string_view file);
 
     enum class MusicState { Stopped, Playing, Paused };
 
     std::unique_ptr<AudioBackend> _backend;
     RecordingAudioBackend* _recorder = nullptr;
     std::set<std::string> _reportedMissing;
+    std::vector<EffectPlay> _effects;  // found resources by name, under root _effectsRoot
+    unsigned _effectsRoot = 0;
+    EffectPlay _uncached;
     float _musicVolume = 1.0f;
     float _effectsVolume = 1.0f;
     MusicState _music = MusicState::Stopped;

@@ -75,8 +75,9 @@ int NotificationCenter::removeAllObservers(Ref* target) {
     return n;
 }
 
-void NotificationCenter::postNotification(const std::string& name, Ref* object) {
+void NotificationCenter::postNotification(std::string_view name, Ref* object) {
     std::vector<std::shared_ptr<Observer>> snapshot;
+    snapshot.swap(_spareSnapshot);
     for (const auto& o : _observers)
         if (o->name == name) snapshot.push_back(o);
     ++_postDepth;
@@ -86,6 +87,8 @@ void NotificationCenter::postNotification(const std::string& name, Ref* object) 
         o->callback(object);
     }
     --_postDepth;
+    snapshot.clear();
+    _spareSnapshot.swap(snapshot);
     if (_orphaned && _postDepth == 0) delete this;
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sky {
@@ -34,7 +35,7 @@ public:
     void removeObserver(Ref* target, const std::string& name);
     /// Returns the number removed.
     int removeAllObservers(Ref* target);
-    void postNotification(const std::string& name, Ref* object = nullptr);
+    void postNotification(std::string_view name, Ref* object = nullptr);
     size_t getObserverCount() const;
 
 private:
@@ -43,6 +44,8 @@ private:
 
     struct Observer;
     std::vector<std::shared_ptr<Observer>> _observers;
+    // The storage of the last post's snapshot, kept for the next (a nested post makes its own).
+    std::vector<std::shared_ptr<Observer>> _spareSnapshot;
     int _postDepth = 0;
     bool _orphaned = false;
 };

@@ -91,6 +91,10 @@ void LabelAtlas::buildGlyphTable() {
             if (static_cast<unsigned char>(m.first) == c) index = m.second;
         _glyphOf[static_cast<size_t>(c)] = index;
     }
+    const int glyphCount = this->glyphCount();
+    _drawsEveryDigit = true;
+    for (unsigned char c = '0'; c <= '9'; ++c)
+        if (static_cast<unsigned>(_glyphOf[c]) >= static_cast<unsigned>(glyphCount)) _drawsEveryDigit = false;
 }
 
 void LabelAtlas::layout() {

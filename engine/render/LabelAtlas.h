@@ -30,7 +30,10 @@ public:
     /// Shows `value` in decimal digits; a number shown already costs one comparison (a HUD
     /// number is set every frame).
     void setNumber(int value) {
-        if (!_showsNumber || value != _number) showNumber(value);
+        if (_showsNumber && value == _number) return;
+        // A counter a few steps up (the distance, every frame) changes its last digits only.
+        if (!_showsNumber || _number < 0 || value < _number || value - _number > 9 || !stepNumber(value))
+            showNumber(value);
     }
     const std::string& getString() const { return _text; }
     /// Number of glyphs drawn for the current text.
@@ -54,12 +57,37 @@ private:
     // The glyph each character names before the map's range is checked (c - startChar, or
     // its mapping): layout reads one entry per character instead of searching _mapped.
     std::array<int, 256> _glyphOf{};
+    bool _drawsEveryDigit = false;  // each of '0'..'9' has a glyph in the map
 
     void assign(std::string_view text);
     void showNumber(int value);
+    bool stepNumber(int value);
     void buildGlyphTable();
     int glyphCount() const;
     void layout();
 };
+
+// `value` is 1..9 above a _number of 0 or more: adds the difference to the digits shown, in
+// place, as showNumber would lay them out. False, with nothing changed, for a number that gains
+// a digit or a label that cannot draw every digit. Inline: the HUD distance steps every frame.
+inline bool LabelAtlas::stepNumber(int value) {
+    static constexpr long long kPowersOf10[] = {1,       10,       100,       1000,       10000,      100000,
+                                                1000000, 10000000, 100000000, 1000000000, 10000000000};
+    const size_t n = _text.size();
+    if (!_drawsEveryDigit || n != _glyphs.size() || value >= kPowersOf10[n]) return false;
+    // As many digits as before: the carry stops before it passes the first.
+    int carry = value - _number;
+    for (size_t i = n; carry > 0;) {
+        --i;
+        int d = (_text[i] - '0') + carry;
+        carry = d >= 10 ? 1 : 0;
+        if (carry) d -= 10;
+        _text[i] = static_cast<char>('0' + d);
+        _glyphs[i] = _glyphOf[static_cast<unsigned char>(_text[i])];
+    }
+    _number = value;
+    setContentSize(Size(float(_glyphs.size()) * float(_itemWidth), float(_itemHeight)));
+    return true;
+}
 
 }  // namespace sky

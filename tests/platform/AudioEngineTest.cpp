@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerModule.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -133,6 +135,57 @@ TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
     audio()->pauseBackgroundMusic();
     audio()->resumeBackgroundMusic();
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
+}
+
+// Lists the resolved path of every effect the facade hands on.
+class PathBackend final : public sky::AudioBackend {
+public:
+    explicit PathBackend(std::vector<std::string>& paths) : _paths(paths) {}
+    void preloadMusic(const std::string&, const std::string&) override {}
+    void playMusic(const std::string&, const std::string&, bool) override {}
+    void stopMusic() override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    void setMusicVolume(float) override {}
+    void preloadEffect(const std::string&, const std::string&) override {}
+    void playEffect(const sky::EffectPlay& e) override { _paths.push_back(e.file + " " + e.path); }
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void setEffectsVolume(float) override {}
+
+private:
+    std::vector<std::string>& _paths;
+};
+
+// An effect's file is found once per resource root: a new root, a file that appears after a
+// miss and an absolute path that goes away are all seen at the next play.
+TEST_F(AudioTest, AnEffectIsFoundAgainWhereverItsFileNowIs) {
+    std::vector<std::string> paths;
+    audio()->useBackend(std::make_unique<PathBackend>(paths));
+    const std::filesystem::path other = dir_ / "other";
+    std::filesystem::create_directories(other);
+    writeFile("hit.mp3", "x");
+    std::ofstream(other / "hit.mp3") << "y";
+    const std::string absolute = (dir_ / "abs.mp3").string();
+    writeFile("abs.mp3", "z");
+    const std::string root = sky::FileUtils::absoluteFolder(dir_.string());
+
+    audio()->playEffect("hit.mp3");
+    audio()->playEffect("late.mp3");
+    audio()->playEffect(absolute);
+    writeFile("late.mp3", "x");
+    std::filesystem::remove(absolute);
+    audio()->playEffect("late.mp3");
+    audio()->playEffect(absolute);
+    audio()->playEffect("hit.mp3");
+    sky::FileUtils::getInstance()->setResourceRoot(other.string());
+    audio()->playEffect("hit.mp3");
+    audio()->playEffect("late.mp3");
+    const std::vector<std::string> expected = {
+        "hit.mp3 " + root + "/hit.mp3",       "late.mp3 ",    absolute + " " + absolute,
+        "late.mp3 " + root + "/late.mp3",     absolute + " ", "hit.mp3 " + root + "/hit.mp3",
+        "hit.mp3 " + root + "/other/hit.mp3", "late.mp3 "};
+    EXPECT_EQ(paths, expected);
 }
 
 TEST_F(AudioTest, AMissingFileIsLoggedOnceAndStillRecorded) {

@@ -1,6 +1,8 @@
 #include <rapidjson/document.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/FontCache.h"
@@ -207,6 +209,44 @@ TEST_F(LabelTest, ANumberOfAsManyDigitsDrawsItsOwnGlyphs) {
     img = drawFrame(l);
     EXPECT_EQ(at(img, 107, 110).r, 20 * 10 + 50);
     EXPECT_EQ(at(img, 122, 110).r, 20 * 7 + 50);
+}
+
+// A number a few steps above the last one changes its digits in place; the label must read,
+// measure and draw as one given the same number at once, carries and missing glyphs included.
+TEST_F(LabelTest, ANumberSteppedUpShowsWhatSettingItAtOnceShows) {
+    Image map(165, 19);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 165; ++x) {
+            uint8_t* p = map.pixel(x, y);
+            p[0] = uint8_t(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    writePng("UI/steps.png", map);
+    writePng("UI/low.png", Image(75, 19));  // glyphs for 0..4 only
+    const struct {
+        const char* map;
+        std::vector<int> numbers;
+    } cases[] = {
+        {"UI/steps.png", {7, 8, 9, 10, 11, 19, 20}},           {"UI/steps.png", {95, 99, 103, 108, 117}},
+        {"UI/steps.png", {1996, 2004, 2005, 9999, 10000}},     {"UI/steps.png", {-3, -1, 0, 4, 13}},
+        {"UI/steps.png", {INT_MAX - 9, INT_MAX - 1, INT_MAX}}, {"UI/low.png", {3, 4, 5, 6, 11, 14}}};
+    for (const auto& c : cases) {
+        LabelAtlas* stepped = LabelAtlas::create("", c.map, 15, 19, '0');
+        ASSERT_NE(stepped, nullptr);
+        stepped->setPosition(100, 100);
+        for (int n : c.numbers) {
+            SCOPED_TRACE(n);
+            stepped->setNumber(n);
+            LabelAtlas* direct = LabelAtlas::create("", c.map, 15, 19, '0');
+            direct->setPosition(100, 100);
+            direct->setNumber(n);
+            EXPECT_EQ(stepped->getString(), std::to_string(n));
+            EXPECT_EQ(stepped->getGlyphCount(), direct->getGlyphCount());
+            EXPECT_EQ(stepped->getContentSize(), direct->getContentSize());
+            const Image a = drawFrame(stepped);
+            const Image b = drawFrame(direct);
+            for (float x = 107; x < 100 + 15 * 11; x += 15) EXPECT_EQ(at(a, x, 110).r, at(b, x, 110).r) << x;
+        }
+    }
 }
 
 }  // namespace
