@@ -40,6 +40,7 @@ struct Scheduler::Timer {
 
 struct Scheduler::UpdateEntry {
     Ref* target = nullptr;
+    SchedulerUpdateFn call = nullptr;  // when set, fn is empty
     SchedulerFunc fn;
     int priority = 0;
     uint64_t seq = 0;
@@ -116,15 +117,30 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 
 void Scheduler::scheduleUpdate(Ref* target, SchedulerFunc callback, int priority, bool paused) {
     if (!target || !callback) return;
-    for (const auto& u : _updates)
-        if (!u->removed && u->target == target) return;
     auto u = std::make_unique<UpdateEntry>();
     u->target = target;
     u->fn = std::move(callback);
     u->priority = priority;
-    u->seq = _nextSeq++;
     u->paused = paused;
-    auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
+    addUpdate(std::move(u));
+}
+
+void Scheduler::scheduleUpdate(Ref* target, SchedulerUpdateFn callback, int priority, bool paused) {
+    if (!target || !callback) return;
+    auto u = std::make_unique<UpdateEntry>();
+    u->target = target;
+    u->call = callback;
+    u->priority = priority;
+    u->paused = paused;
+    addUpdate(std::move(u));
+}
+
+void Scheduler::addUpdate(std::unique_ptr<UpdateEntry> u) {
+    Ref* target = u->target;
+    for (const auto& e : _updates)
+        if (!e->removed && e->target == target) return;
+    u->seq = _nextSeq++;
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), u->priority,
                                 [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     _updates.insert(pos, std::move(u));
     noteTimers(target);
@@ -223,7 +239,10 @@ void Scheduler::update(float dt) {
     for (UpdateEntry* u : updates) {
         if (u->removed || u->paused) continue;
         RefPtr<Ref> keep(u->target);
-        u->fn(dt);
+        if (u->call)
+            u->call(u->target, dt);
+        else
+            u->fn(dt);
     }
 
     // Timers, in the order they fall due within this frame.

@@ -13,6 +13,8 @@ namespace sky {
 class Ref;
 
 using SchedulerFunc = std::function<void(float)>;
+/// A per-frame update called with its target, for the common case that needs no closure.
+using SchedulerUpdateFn = void (*)(Ref* target, float dt);
 
 /// Per-frame updates and timers, keyed by (target, key). Targets are not retained: a node
 /// unschedules everything when it is cleaned up or destroyed. Each target is retained for the
@@ -41,6 +43,7 @@ public:
 
     /// Per-frame update; lower priority runs first. Scheduling an existing one again is ignored.
     void scheduleUpdate(Ref* target, SchedulerFunc callback, int priority, bool paused);
+    void scheduleUpdate(Ref* target, SchedulerUpdateFn callback, int priority, bool paused);
     void unscheduleUpdate(Ref* target);
     void unscheduleAllForTarget(Ref* target);
     void unscheduleAll();
@@ -63,6 +66,7 @@ private:
     struct UpdateEntry;
     struct Due;
     Timer* findTimer(const Ref* target, const std::string& key) const;
+    void addUpdate(std::unique_ptr<UpdateEntry> entry);
     void compact();
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
