@@ -143,6 +143,7 @@ void Scheduler::addUpdate(std::unique_ptr<UpdateEntry> u) {
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), u->priority,
                                 [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     _updates.insert(pos, std::move(u));
+    _updatesChanged = true;
     noteTimers(target);
 }
 
@@ -222,7 +223,8 @@ void Scheduler::runFunctionsFromMainThread() {
 void Scheduler::compact() {
     if (!_needsCompact) return;
     std::erase_if(_timers, [](const std::unique_ptr<Timer>& t) { return t->removed; });
-    std::erase_if(_updates, [](const std::unique_ptr<UpdateEntry>& u) { return u->removed; });
+    if (std::erase_if(_updates, [](const std::unique_ptr<UpdateEntry>& u) { return u->removed; }) > 0)
+        _updatesChanged = true;
     _needsCompact = false;
 }
 
@@ -233,9 +235,13 @@ void Scheduler::update(float dt) {
     FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested.emplace();
 
     // Per-frame updates. Entries are never freed during the frame, so raw pointers stay valid.
+    // The outermost frame keeps its list while no update is added or freed.
     std::vector<UpdateEntry*>& updates = lists.updates;
-    updates.clear();
-    for (auto& u : _updates) updates.push_back(u.get());
+    if (&lists != &*_frameLists || _updatesChanged) {
+        updates.clear();
+        for (auto& u : _updates) updates.push_back(u.get());
+        if (&lists == &*_frameLists) _updatesChanged = false;
+    }
     for (UpdateEntry* u : updates) {
         if (u->removed || u->paused) continue;
         RefPtr<Ref> keep(u->target);

@@ -79,7 +79,8 @@ private:
     uint64_t _nextSeq = 0;
     bool _inUpdate = false;
     bool _needsCompact = false;
-    bool _anyFresh = false;  // a timer was added during a frame: its end clears their marks
+    bool _anyFresh = false;       // a timer was added during a frame: its end clears their marks
+    bool _updatesChanged = true;  // the outermost frame's list of updates must be made again
 
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
