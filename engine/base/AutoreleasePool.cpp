@@ -13,7 +13,7 @@ AutoreleasePool& AutoreleasePool::getInstance() {
 
 void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
 
-void AutoreleasePool::clear() {
+void AutoreleasePool::drain() {
     // Swap first: releases may autorelease more objects, which wait for the next drain.
     // A drain started from a release (a destructor clearing the pool) uses a list of its own.
     if (_inClear) {

@@ -14,11 +14,15 @@ public:
 
     void addObject(Ref* object);
     /// Releases every object added before this call, once per add.
-    void clear();
+    void clear() {
+        if (!_objects.empty()) drain();  // most frames autorelease nothing
+    }
     bool contains(const Ref* object) const;
     size_t size() const { return _objects.size(); }
 
 private:
+    void drain();
+
     std::vector<Ref*> _objects;
     std::vector<Ref*> _draining;  // kept between drains, so a frame's drain allocates nothing
     bool _inClear = false;

@@ -209,8 +209,7 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     _queued.store(true, std::memory_order_release);
 }
 
-void Scheduler::runFunctionsFromMainThread() {
-    if (!_queued.load(std::memory_order_acquire)) return;
+void Scheduler::runQueued() {
     std::vector<std::function<void()>> run;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);

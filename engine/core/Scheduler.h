@@ -56,7 +56,9 @@ public:
     /// Queues fn to run on the game thread at the start of the next frame (thread-safe).
     void performFunctionInMainThread(std::function<void()> fn);
     /// Runs the queued functions, including any they queue for the next frame only.
-    void runFunctionsFromMainThread();
+    void runFunctionsFromMainThread() {
+        if (_queued.load(std::memory_order_acquire)) runQueued();  // most frames have none
+    }
 
     /// One frame of updates and timers.
     void update(float dt);
@@ -68,6 +70,7 @@ private:
     Timer* findTimer(const Ref* target, const std::string& key) const;
     void addUpdate(std::unique_ptr<UpdateEntry> entry);
     void compact();
+    void runQueued();
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<std::unique_ptr<Timer>> _timers;
