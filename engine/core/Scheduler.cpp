@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <optional>
 
 #include "engine/base/Ref.h"
-#include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 
 namespace sky {
@@ -35,7 +33,8 @@ struct Scheduler::Timer {
     uint64_t generation = 0;
     bool paused = false;
     bool removed = false;
-    bool fresh = false;  // added during the current frame
+    bool fresh = false;    // added during the current frame
+    bool counted = false;  // its time runs in the current outermost frame
 };
 
 struct Scheduler::UpdateEntry {
@@ -59,9 +58,23 @@ struct Scheduler::Due {
 
 struct Scheduler::FrameLists {
     std::vector<UpdateEntry*> updates;
-    std::vector<Timer*> live;
-    std::vector<Due> due;  // a heap, soonest first
+    std::vector<Timer*> live;  // a nested frame's; the outermost marks its timers instead
+    std::vector<Due> due;      // a heap, soonest first
 };
+
+namespace {
+// Keeps a callback's target alive until the callback returns; a scheduled target is never null.
+class Hold {
+public:
+    explicit Hold(Ref* target) : _target(target) { _target->retain(); }
+    ~Hold() { _target->release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    Ref* _target;
+};
+}  // namespace
 
 Scheduler::Scheduler() : _frameLists(std::make_unique<FrameLists>()) {}
 Scheduler::~Scheduler() = default;
@@ -228,22 +241,29 @@ void Scheduler::compact() {
 }
 
 void Scheduler::update(float dt) {
+    if (_frameDepth == 0) {
+        runFrame(*_frameLists, true, dt);
+    } else {
+        FrameLists nested;
+        runFrame(nested, false, dt);
+    }
+}
+
+void Scheduler::runFrame(FrameLists& lists, bool outermost, float dt) {
     _inUpdate = true;
-    // A nested frame's lists are made only when one runs.
-    std::optional<FrameLists> nested;
-    FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested.emplace();
+    ++_frameDepth;
 
     // Per-frame updates. Entries are never freed during the frame, so raw pointers stay valid.
     // The outermost frame keeps its list while no update is added or freed.
     std::vector<UpdateEntry*>& updates = lists.updates;
-    if (&lists != &*_frameLists || _updatesChanged) {
+    if (!outermost || _updatesChanged) {
         updates.clear();
         for (auto& u : _updates) updates.push_back(u.get());
-        if (&lists == &*_frameLists) _updatesChanged = false;
+        if (outermost) _updatesChanged = false;
     }
     for (UpdateEntry* u : updates) {
         if (u->removed || u->paused) continue;
-        RefPtr<Ref> keep(u->target);
+        Hold hold(u->target);
         if (u->call)
             u->call(u->target, dt);
         else
@@ -262,7 +282,10 @@ void Scheduler::update(float dt) {
     for (auto& t : _timers) {
         // One added by this frame's updates starts counting at the next frame.
         if (t->removed || t->paused || t->fresh) continue;
-        live.push_back(t.get());
+        if (outermost)
+            t->counted = true;
+        else
+            live.push_back(t.get());
         // Every-frame timers fall due at the end of the frame, so they see its whole time.
         double at = (t->interval <= 0.f && !t->inDelay) ? dt : std::max(0.0, t->remaining);
         if (at <= dt) push({at, t->seq, t->generation, t.get()});
@@ -298,7 +321,7 @@ void Scheduler::update(float dt) {
         }
         uint64_t gen = ++t->generation;
         {
-            RefPtr<Ref> keep(t->target);
+            Hold hold(t->target);
             t->fn(elapsed);
         }
         if (!t->removed && !t->paused && t->generation == gen && t->interval > 0.f && t->remaining <= dt)
@@ -306,10 +329,19 @@ void Scheduler::update(float dt) {
     }
 
     // Carry the times over into the next frame.
-    for (Timer* t : live) {
-        if (t->removed || t->paused) continue;
+    auto carry = [dt](Timer* t) {
+        if (t->removed || t->paused) return;
         t->remaining -= dt;
         t->lastFire -= dt;
+    };
+    if (outermost) {
+        for (auto& t : _timers) {
+            if (!t->counted) continue;
+            t->counted = false;
+            carry(t.get());
+        }
+    } else {
+        for (Timer* t : live) carry(t);
     }
     if (_anyFresh) {
         for (auto& t : _timers) t->fresh = false;

@@ -71,11 +71,12 @@ private:
     void addUpdate(std::unique_ptr<UpdateEntry> entry);
     void compact();
     void runQueued();
+    struct FrameLists;
+    void runFrame(FrameLists& lists, bool outermost, float dt);
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<std::unique_ptr<Timer>> _timers;
     // A frame's working lists, kept so that a frame allocates nothing once they have grown.
-    struct FrameLists;
     std::unique_ptr<FrameLists> _frameLists;
     int _frameDepth = 0;  // a frame run from a callback of a frame gets lists of its own
     std::unordered_map<const Ref*, int> _timerCount;
