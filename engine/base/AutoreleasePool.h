@@ -10,9 +10,13 @@ class Ref;
 /// objects autoreleased while it drains are released at the next drain.
 class AutoreleasePool {
 public:
-    static AutoreleasePool& getInstance();
+    // Inline: every created object goes through here.
+    static AutoreleasePool& getInstance() {
+        static AutoreleasePool pool;
+        return pool;
+    }
 
-    void addObject(Ref* object);
+    void addObject(Ref* object) { _objects.push_back(object); }
     /// Releases every object added before this call, once per add.
     void clear() {
         if (!_objects.empty()) drain();  // most frames autorelease nothing
