@@ -242,14 +242,15 @@ void Scheduler::compact() {
 
 void Scheduler::update(float dt) {
     if (_frameDepth == 0) {
-        runFrame(*_frameLists, true, dt);
+        runFrame<true>(*_frameLists, dt);
     } else {
         FrameLists nested;
-        runFrame(nested, false, dt);
+        runFrame<false>(nested, dt);
     }
 }
 
-void Scheduler::runFrame(FrameLists& lists, bool outermost, float dt) {
+template <bool outermost>
+void Scheduler::runFrame(FrameLists& lists, float dt) {
     _inUpdate = true;
     ++_frameDepth;
 
@@ -271,6 +272,7 @@ void Scheduler::runFrame(FrameLists& lists, bool outermost, float dt) {
     }
 
     // Timers, in the order they fall due within this frame.
+    const double frame = dt;  // converted once, as each use below would
     std::vector<Due>& due = lists.due;
     due.clear();
     auto push = [&due](const Due& d) {
@@ -282,13 +284,13 @@ void Scheduler::runFrame(FrameLists& lists, bool outermost, float dt) {
     for (auto& t : _timers) {
         // One added by this frame's updates starts counting at the next frame.
         if (t->removed || t->paused || t->fresh) continue;
-        if (outermost)
+        if constexpr (outermost)
             t->counted = true;
         else
             live.push_back(t.get());
         // Every-frame timers fall due at the end of the frame, so they see its whole time.
-        double at = (t->interval <= 0.f && !t->inDelay) ? dt : std::max(0.0, t->remaining);
-        if (at <= dt) push({at, t->seq, t->generation, t.get()});
+        double at = (t->interval <= 0.f && !t->inDelay) ? frame : std::max(0.0, t->remaining);
+        if (at <= frame) push({at, t->seq, t->generation, t.get()});
     }
     double cursor = 0.0;
     while (!due.empty()) {
@@ -299,8 +301,8 @@ void Scheduler::runFrame(FrameLists& lists, bool outermost, float dt) {
         if (t->removed || t->paused || t->generation != d.generation) {
             // A re-schedule during the frame changed its due time; requeue from the new one.
             if (!t->removed && !t->paused && t->generation != d.generation && !t->fresh) {
-                double at = (t->interval <= 0.f && !t->inDelay) ? dt : std::max(cursor, t->remaining);
-                if (at <= dt) push({at, t->seq, t->generation, t});
+                double at = (t->interval <= 0.f && !t->inDelay) ? frame : std::max(cursor, t->remaining);
+                if (at <= frame) push({at, t->seq, t->generation, t});
             }
             continue;
         }
@@ -317,24 +319,24 @@ void Scheduler::runFrame(FrameLists& lists, bool outermost, float dt) {
         } else if (t->interval > 0.f) {
             t->remaining = cursor + t->interval;
         } else {
-            t->remaining = dt;  // every frame: next one at the start of the next frame
+            t->remaining = frame;  // every frame: next one at the start of the next frame
         }
         uint64_t gen = ++t->generation;
         {
             Hold hold(t->target);
             t->fn(elapsed);
         }
-        if (!t->removed && !t->paused && t->generation == gen && t->interval > 0.f && t->remaining <= dt)
+        if (!t->removed && !t->paused && t->generation == gen && t->interval > 0.f && t->remaining <= frame)
             push({t->remaining, t->seq, t->generation, t});
     }
 
     // Carry the times over into the next frame.
-    auto carry = [dt](Timer* t) {
+    auto carry = [frame](Timer* t) {
         if (t->removed || t->paused) return;
-        t->remaining -= dt;
-        t->lastFire -= dt;
+        t->remaining -= frame;
+        t->lastFire -= frame;
     };
-    if (outermost) {
+    if constexpr (outermost) {
         for (auto& t : _timers) {
             if (!t->counted) continue;
             t->counted = false;

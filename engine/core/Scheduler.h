@@ -72,7 +72,8 @@ private:
     void compact();
     void runQueued();
     struct FrameLists;
-    void runFrame(FrameLists& lists, bool outermost, float dt);
+    template <bool outermost>
+    void runFrame(FrameLists& lists, float dt);
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<std::unique_ptr<Timer>> _timers;
