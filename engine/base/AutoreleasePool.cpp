@@ -6,14 +6,7 @@
 
 namespace sky {
 
-AutoreleasePool& AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return pool;
-}
-
-void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
-
-void AutoreleasePool::clear() {
+void AutoreleasePool::drain() {
     // Swap first: releases may autorelease more objects, which wait for the next drain.
     // A drain started from a release (a destructor clearing the pool) uses a list of its own.
     if (_inClear) {

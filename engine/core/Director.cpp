@@ -39,7 +39,8 @@ void Director::destroyInstance() {
 Director::Director()
     : _scheduler(std::make_unique<Scheduler>()),
       _actionManager(std::make_unique<ActionManager>()),
-      _eventDispatcher(std::make_unique<EventDispatcher>()) {
+      _eventDispatcher(std::make_unique<EventDispatcher>()),
+      _pool(AutoreleasePool::getInstance()) {
     updateViewport();
 }
 
@@ -225,7 +226,7 @@ void Director::mainLoop(float dt) {
         _actionManager->update(dt);
     }
     drawScene();
-    AutoreleasePool::getInstance().clear();
+    _pool.clear();
     ++_totalFrames;
 }
 

@@ -6,6 +6,7 @@
 namespace sky {
 
 class ActionManager;
+class AutoreleasePool;
 class EventDispatcher;
 class Node;
 class Renderer;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<Scheduler> _scheduler;
     std::unique_ptr<ActionManager> _actionManager;
     std::unique_ptr<EventDispatcher> _eventDispatcher;
+    AutoreleasePool& _pool;  // drained every frame
     RefPtr<Scene> _runningScene;
     RefPtr<Scene> _nextScene;
     RefPtr<Node> _notificationNode;

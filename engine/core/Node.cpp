@@ -556,10 +556,14 @@ size_t Node::getNumberOfRunningActions() const { return actions()->getNumberOfRu
 
 // --- scheduling ---
 
+namespace {
+// A plain function rather than a closure: the scheduler calls it every frame for every node.
+void callUpdate(Ref* target, float dt) { static_cast<Node*>(target)->update(dt); }
+}  // namespace
+
 void Node::scheduleUpdate() {
     if (dying(this, _destroying)) return;
-    scheduler()->scheduleUpdate(
-        this, [this](float dt) { update(dt); }, 0, !_running);
+    scheduler()->scheduleUpdate(this, callUpdate, 0, !_running);
 }
 
 void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <optional>
 
 #include "engine/base/Ref.h"
-#include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 
 namespace sky {
@@ -35,11 +33,13 @@ struct Scheduler::Timer {
     uint64_t generation = 0;
     bool paused = false;
     bool removed = false;
-    bool fresh = false;  // added during the current frame
+    bool fresh = false;    // added during the current frame
+    bool counted = false;  // its time runs in the current outermost frame
 };
 
 struct Scheduler::UpdateEntry {
     Ref* target = nullptr;
+    SchedulerUpdateFn call = nullptr;  // when set, fn is empty
     SchedulerFunc fn;
     int priority = 0;
     uint64_t seq = 0;
@@ -58,9 +58,23 @@ struct Scheduler::Due {
 
 struct Scheduler::FrameLists {
     std::vector<UpdateEntry*> updates;
-    std::vector<Timer*> live;
-    std::vector<Due> due;  // a heap, soonest first
+    std::vector<Timer*> live;  // a nested frame's; the outermost marks its timers instead
+    std::vector<Due> due;      // a heap, soonest first
 };
+
+namespace {
+// Keeps a callback's target alive until the callback returns; a scheduled target is never null.
+class Hold {
+public:
+    explicit Hold(Ref* target) : _target(target) { _target->retain(); }
+    ~Hold() { _target->release(); }
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    Ref* _target;
+};
+}  // namespace
 
 Scheduler::Scheduler() : _frameLists(std::make_unique<FrameLists>()) {}
 Scheduler::~Scheduler() = default;
@@ -116,17 +130,33 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
 
 void Scheduler::scheduleUpdate(Ref* target, SchedulerFunc callback, int priority, bool paused) {
     if (!target || !callback) return;
-    for (const auto& u : _updates)
-        if (!u->removed && u->target == target) return;
     auto u = std::make_unique<UpdateEntry>();
     u->target = target;
     u->fn = std::move(callback);
     u->priority = priority;
-    u->seq = _nextSeq++;
     u->paused = paused;
-    auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
+    addUpdate(std::move(u));
+}
+
+void Scheduler::scheduleUpdate(Ref* target, SchedulerUpdateFn callback, int priority, bool paused) {
+    if (!target || !callback) return;
+    auto u = std::make_unique<UpdateEntry>();
+    u->target = target;
+    u->call = callback;
+    u->priority = priority;
+    u->paused = paused;
+    addUpdate(std::move(u));
+}
+
+void Scheduler::addUpdate(std::unique_ptr<UpdateEntry> u) {
+    Ref* target = u->target;
+    for (const auto& e : _updates)
+        if (!e->removed && e->target == target) return;
+    u->seq = _nextSeq++;
+    auto pos = std::upper_bound(_updates.begin(), _updates.end(), u->priority,
                                 [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
     _updates.insert(pos, std::move(u));
+    _updatesChanged = true;
     noteTimers(target);
 }
 
@@ -192,8 +222,7 @@ void Scheduler::performFunctionInMainThread(std::function<void()> fn) {
     _queued.store(true, std::memory_order_release);
 }
 
-void Scheduler::runFunctionsFromMainThread() {
-    if (!_queued.load(std::memory_order_acquire)) return;
+void Scheduler::runQueued() {
     std::vector<std::function<void()>> run;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);
@@ -206,27 +235,44 @@ void Scheduler::runFunctionsFromMainThread() {
 void Scheduler::compact() {
     if (!_needsCompact) return;
     std::erase_if(_timers, [](const std::unique_ptr<Timer>& t) { return t->removed; });
-    std::erase_if(_updates, [](const std::unique_ptr<UpdateEntry>& u) { return u->removed; });
+    if (std::erase_if(_updates, [](const std::unique_ptr<UpdateEntry>& u) { return u->removed; }) > 0)
+        _updatesChanged = true;
     _needsCompact = false;
 }
 
 void Scheduler::update(float dt) {
+    if (_frameDepth == 0) {
+        runFrame<true>(*_frameLists, dt);
+    } else {
+        FrameLists nested;
+        runFrame<false>(nested, dt);
+    }
+}
+
+template <bool outermost>
+void Scheduler::runFrame(FrameLists& lists, float dt) {
     _inUpdate = true;
-    // A nested frame's lists are made only when one runs.
-    std::optional<FrameLists> nested;
-    FrameLists& lists = _frameDepth++ == 0 ? *_frameLists : nested.emplace();
+    ++_frameDepth;
 
     // Per-frame updates. Entries are never freed during the frame, so raw pointers stay valid.
+    // The outermost frame keeps its list while no update is added or freed.
     std::vector<UpdateEntry*>& updates = lists.updates;
-    updates.clear();
-    for (auto& u : _updates) updates.push_back(u.get());
+    if (!outermost || _updatesChanged) {
+        updates.clear();
+        for (auto& u : _updates) updates.push_back(u.get());
+        if (outermost) _updatesChanged = false;
+    }
     for (UpdateEntry* u : updates) {
         if (u->removed || u->paused) continue;
-        RefPtr<Ref> keep(u->target);
-        u->fn(dt);
+        Hold hold(u->target);
+        if (u->call)
+            u->call(u->target, dt);
+        else
+            u->fn(dt);
     }
 
     // Timers, in the order they fall due within this frame.
+    const double frame = dt;  // converted once, as each use below would
     std::vector<Due>& due = lists.due;
     due.clear();
     auto push = [&due](const Due& d) {
@@ -238,10 +284,13 @@ void Scheduler::update(float dt) {
     for (auto& t : _timers) {
         // One added by this frame's updates starts counting at the next frame.
         if (t->removed || t->paused || t->fresh) continue;
-        live.push_back(t.get());
+        if constexpr (outermost)
+            t->counted = true;
+        else
+            live.push_back(t.get());
         // Every-frame timers fall due at the end of the frame, so they see its whole time.
-        double at = (t->interval <= 0.f && !t->inDelay) ? dt : std::max(0.0, t->remaining);
-        if (at <= dt) push({at, t->seq, t->generation, t.get()});
+        double at = (t->interval <= 0.f && !t->inDelay) ? frame : std::max(0.0, t->remaining);
+        if (at <= frame) push({at, t->seq, t->generation, t.get()});
     }
     double cursor = 0.0;
     while (!due.empty()) {
@@ -252,8 +301,8 @@ void Scheduler::update(float dt) {
         if (t->removed || t->paused || t->generation != d.generation) {
             // A re-schedule during the frame changed its due time; requeue from the new one.
             if (!t->removed && !t->paused && t->generation != d.generation && !t->fresh) {
-                double at = (t->interval <= 0.f && !t->inDelay) ? dt : std::max(cursor, t->remaining);
-                if (at <= dt) push({at, t->seq, t->generation, t});
+                double at = (t->interval <= 0.f && !t->inDelay) ? frame : std::max(cursor, t->remaining);
+                if (at <= frame) push({at, t->seq, t->generation, t});
             }
             continue;
         }
@@ -270,22 +319,31 @@ void Scheduler::update(float dt) {
         } else if (t->interval > 0.f) {
             t->remaining = cursor + t->interval;
         } else {
-            t->remaining = dt;  // every frame: next one at the start of the next frame
+            t->remaining = frame;  // every frame: next one at the start of the next frame
         }
         uint64_t gen = ++t->generation;
         {
-            RefPtr<Ref> keep(t->target);
+            Hold hold(t->target);
             t->fn(elapsed);
         }
-        if (!t->removed && !t->paused && t->generation == gen && t->interval > 0.f && t->remaining <= dt)
+        if (!t->removed && !t->paused && t->generation == gen && t->interval > 0.f && t->remaining <= frame)
             push({t->remaining, t->seq, t->generation, t});
     }
 
     // Carry the times over into the next frame.
-    for (Timer* t : live) {
-        if (t->removed || t->paused) continue;
-        t->remaining -= dt;
-        t->lastFire -= dt;
+    auto carry = [frame](Timer* t) {
+        if (t->removed || t->paused) return;
+        t->remaining -= frame;
+        t->lastFire -= frame;
+    };
+    if constexpr (outermost) {
+        for (auto& t : _timers) {
+            if (!t->counted) continue;
+            t->counted = false;
+            carry(t.get());
+        }
+    } else {
+        for (Timer* t : live) carry(t);
     }
     if (_anyFresh) {
         for (auto& t : _timers) t->fresh = false;

@@ -13,6 +13,8 @@ namespace sky {
 class Ref;
 
 using SchedulerFunc = std::function<void(float)>;
+/// A per-frame update called with its target, for the common case that needs no closure.
+using SchedulerUpdateFn = void (*)(Ref* target, float dt);
 
 /// Per-frame updates and timers, keyed by (target, key). Targets are not retained: a node
 /// unschedules everything when it is cleaned up or destroyed. Each target is retained for the
@@ -41,6 +43,7 @@ public:
 
     /// Per-frame update; lower priority runs first. Scheduling an existing one again is ignored.
     void scheduleUpdate(Ref* target, SchedulerFunc callback, int priority, bool paused);
+    void scheduleUpdate(Ref* target, SchedulerUpdateFn callback, int priority, bool paused);
     void unscheduleUpdate(Ref* target);
     void unscheduleAllForTarget(Ref* target);
     void unscheduleAll();
@@ -53,7 +56,9 @@ public:
     /// Queues fn to run on the game thread at the start of the next frame (thread-safe).
     void performFunctionInMainThread(std::function<void()> fn);
     /// Runs the queued functions, including any they queue for the next frame only.
-    void runFunctionsFromMainThread();
+    void runFunctionsFromMainThread() {
+        if (_queued.load(std::memory_order_acquire)) runQueued();  // most frames have none
+    }
 
     /// One frame of updates and timers.
     void update(float dt);
@@ -63,19 +68,24 @@ private:
     struct UpdateEntry;
     struct Due;
     Timer* findTimer(const Ref* target, const std::string& key) const;
+    void addUpdate(std::unique_ptr<UpdateEntry> entry);
     void compact();
+    void runQueued();
+    struct FrameLists;
+    template <bool outermost>
+    void runFrame(FrameLists& lists, float dt);
 
     std::vector<std::unique_ptr<UpdateEntry>> _updates;
     std::vector<std::unique_ptr<Timer>> _timers;
     // A frame's working lists, kept so that a frame allocates nothing once they have grown.
-    struct FrameLists;
     std::unique_ptr<FrameLists> _frameLists;
     int _frameDepth = 0;  // a frame run from a callback of a frame gets lists of its own
     std::unordered_map<const Ref*, int> _timerCount;
     uint64_t _nextSeq = 0;
     bool _inUpdate = false;
     bool _needsCompact = false;
-    bool _anyFresh = false;  // a timer was added during a frame: its end clears their marks
+    bool _anyFresh = false;       // a timer was added during a frame: its end clears their marks
+    bool _updatesChanged = true;  // the outermost frame's list of updates must be made again
 
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;

@@ -27,6 +27,7 @@ void ArmatureAnimation::playWithIndex(int index, float durationTo, int loop) {
     const bool hadPose = _movement && _frame >= 0;
     if (hadPose) _blendFrom = pose();
     _movement = &_data->movements[size_t(index)];
+    _duration = _movement->duration();
     _loop = loop < 0 ? _movement->loop : loop > 0;
     _blendTime = hadPose ? (durationTo < 0 ? _movement->blend : durationTo) : 0;
     _blendElapsed = 0;
@@ -52,7 +53,7 @@ void ArmatureAnimation::update(float dt) {
         if (_blendElapsed < _blendTime) return;
         dt = _blendElapsed - _blendTime;
     }
-    const float total = _movement->duration();
+    const float total = _duration;
     _time += dt;
     if (_time >= total) {
         if (_loop) {
@@ -65,14 +66,16 @@ void ArmatureAnimation::update(float dt) {
         }
     }
     float t = _time;
-    for (size_t i = 0; i < _movement->frames.size(); ++i) {
-        t -= _movement->frames[i].duration;
+    const ArmatureFrameData* const first = _movement->frames.data();
+    const ArmatureFrameData* const end = first + _movement->frames.size();
+    for (const ArmatureFrameData* f = first; f != end; ++f) {
+        t -= f->duration;
         if (t < 0) {
-            _frame = int(i);
+            _frame = int(f - first);
             return;
         }
     }
-    _frame = int(_movement->frames.size()) - 1;
+    _frame = int(end - first) - 1;
 }
 
 ArmaturePose ArmatureAnimation::pose() const {

@@ -48,6 +48,7 @@ public:
 private:
     std::shared_ptr<const ArmatureData> _data;
     const MovementData* _movement = nullptr;
+    float _duration = 0;  // of _movement, summed once as it starts (the export never changes)
     float _time = 0;
     bool _loop = false;
     bool _playing = false;

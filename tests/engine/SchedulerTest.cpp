@@ -24,10 +24,11 @@ public:
     int others = 0;
 };
 
-/// Notes 'u' in *order at each per-frame update.
+/// Notes its mark in *order at each per-frame update.
 struct OrderUpdater : Node {
     std::string* order;
-    void update(float) override { *order += 'u'; }
+    char mark = 'u';
+    void update(float) override { *order += mark; }
 };
 
 }  // namespace
@@ -110,6 +111,41 @@ TEST_F(SchedulerTest, TimersDueInOneFrameRunInDueThenSchedulingOrder) {
     u->scheduleUpdate();
     step(1);
     EXPECT_EQ(order, "ubac");
+}
+
+// The frame's list of updates is kept from frame to frame: each change between frames must show in
+// the next one, and a freed node must not be called.
+TEST_F(SchedulerTest, UpdatesAddedOrDroppedBetweenFramesShowInTheNextFrame) {
+    std::string order;
+    auto make = [&](char mark) {
+        auto* n = createObject<OrderUpdater>();
+        n->order = &order;
+        n->mark = mark;
+        scene->addChild(n);
+        return n;
+    };
+    OrderUpdater* a = make('a');
+    OrderUpdater* b = make('b');
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* frame;
+    } steps[] = {
+        {"first update", [&] { a->scheduleUpdate(); }, "a"},
+        {"second update", [&] { b->scheduleUpdate(); }, "ab"},
+        {"no change", [] {}, "ab"},
+        {"first dropped", [&] { a->unscheduleUpdate(); }, "b"},
+        {"first again, now last", [&] { a->scheduleUpdate(); }, "ba"},
+        {"second freed", [&] { b->removeFromParent(); }, "a"},
+        {"a third", [&] { make('c')->scheduleUpdate(); }, "ac"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        order.clear();
+        step(1);
+        EXPECT_EQ(order, s.frame);
+    }
 }
 
 TEST_F(SchedulerTest, UnscheduleAndRemovalInsideOwnCallback) {

@@ -75,6 +75,20 @@ TEST_F(ArmatureTest, LoopingWrapsAndTheLoopArgumentOverridesTheExport) {
     EXPECT_EQ(anim->getCurrentFrameIndex(), 0);
 }
 
+// A movement's length is taken as it starts: the next movement must run on its own length.
+TEST_F(ArmatureTest, EachMovementRunsForItsOwnLength) {
+    Armature* a = Armature::create("30031");
+    ArmatureAnimation* anim = a->getAnimation();
+    anim->play("spin", 0);  // 0.1 s
+    advance(a, 0.05f);
+    anim->play("30031", 0);  // 0.3 s, once
+    advance(a, 0.15f);
+    EXPECT_FALSE(anim->isComplete());
+    EXPECT_EQ(anim->getCurrentFrameIndex(), 1);
+    advance(a, 0.2f);
+    EXPECT_TRUE(anim->isComplete());
+}
+
 TEST_F(ArmatureTest, TheExportBlendEasesFromThePreviousPose) {
     Armature* a = Armature::create("30031");
     ArmatureAnimation* anim = a->getAnimation();
