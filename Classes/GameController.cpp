@@ -2,6 +2,8 @@
 #include "ConfigIds.h"
 #include "GameInt.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -63,33 +65,67 @@ unsigned laneBits(LaneMask hit) {
 #endif
 }
 
+// Beside the blocks, the band of heights the listed craft reach (centre less and plus radius),
+// widened by a margin far above the rounding of any sum here: a circle wholly above or below it
+// touches none of them, and its scan is skipped. The band is made only while it lies within a
+// bound small enough for that margin to hold and no radius is negative; otherwise it covers
+// every height, so a skip never hides a hit. A craft with a NaN height or radius never touches,
+// so its NaN may drop out of the band.
+constexpr float kBandLimit = 65536.0f;
+constexpr float kBandMargin = 1.0f;
+
 struct Targets {
     std::vector<TargetBlock> blocks;
     size_t count = 0;
+    float below = -INFINITY;  // lowest reach less the margin
+    float above = INFINITY;   // highest reach plus the margin
 };
+
+constexpr TargetBlock kNoTargets{{NAN, NAN, NAN, NAN}, {NAN, NAN, NAN, NAN}, {0.0f, 0.0f, 0.0f, 0.0f}};
 
 void gatherTargets(const sky::RefVector<AirCraft>& enemies, Targets& out) {
     const size_t n = enemies.size();
     out.count = n;
     const size_t blocks = (n + kLanes - 1) / kLanes;
     if (out.blocks.size() < blocks) out.blocks.resize(blocks);
-    TargetBlock* block = out.blocks.data();
+    // NaN compares false: a filler of the last block is never touched, nor is a hole.
+    if (blocks > 0) out.blocks[blocks - 1] = kNoTargets;
+    TargetBlock* b = out.blocks.data();
+    size_t lane = 0;
+    float low = INFINITY, high = -INFINITY, leastRadius = INFINITY;
     for (size_t i = 0; i < n; ++i) {
-        const AirCraft* e = enemies.at(i);
-        TargetBlock& b = block[i / kLanes];
-        const size_t lane = i % kLanes;
-        // NaN compares false: a hole is never touched.
-        b.x[lane] = e ? e->getPositionX() : NAN;
-        b.y[lane] = e ? e->getPositionY() : NAN;
-        b.r[lane] = e ? e->getRadius() : 0.0f;
+        if (const AirCraft* e = enemies[i]) {
+            const float y = e->getPositionY();
+            const float r = e->getRadius();
+            b->x[lane] = e->getPositionX();
+            b->y[lane] = y;
+            b->r[lane] = r;
+            low = std::min(low, y - r);
+            high = std::max(high, y + r);
+            leastRadius = std::min(leastRadius, r);
+        } else {
+            b->x[lane] = NAN;
+            b->y[lane] = NAN;
+            b->r[lane] = 0.0f;
+        }
+        if (++lane == kLanes) {
+            lane = 0;
+            ++b;
+        }
     }
-    // Nor is a filler of the last block.
-    for (size_t i = n; i < blocks * kLanes; ++i) {
-        TargetBlock& b = block[i / kLanes];
-        b.x[i % kLanes] = NAN;
-        b.y[i % kLanes] = NAN;
-        b.r[i % kLanes] = 0.0f;
-    }
+    // No craft at all leaves an empty band (infinite bounds), which nothing reaches.
+    const bool banded = (n == 0 || (low >= -kBandLimit && high <= kBandLimit)) && leastRadius >= 0.0f;
+    out.below = banded ? low - kBandMargin : -INFINITY;
+    out.above = banded ? high + kBandMargin : INFINITY;
+}
+
+// True when a circle at height y of `radius` surely touches no target (see Targets). The radius
+// and height are held to the band's bound too: compared as bits, a NaN, a negative (-0 included)
+// or a larger one fails.
+bool clearOfTargets(const Targets& targets, float y, float radius) {
+    constexpr uint32_t limit = std::bit_cast<uint32_t>(kBandLimit);
+    return std::bit_cast<uint32_t>(radius) <= limit && (std::bit_cast<uint32_t>(y) & 0x7fffffffu) <= limit &&
+           (y + radius < targets.below || y - radius > targets.above);
 }
 
 constexpr size_t kNoTouch = static_cast<size_t>(-1);
@@ -153,7 +189,8 @@ void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletC
             // A craft that joined meanwhile is tested too, as the list would have it.
             if (targets.count != enemies.size()) gatherTargets(enemies, targets);
             const TargetBlock* first = targets.blocks.data();
-            for (size_t i = targets.count; (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
+            const size_t end = clearOfTargets(targets, p.y, radius) ? 0 : targets.count;
+            for (size_t i = end; i > 0 && (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
                 AirCraft* enemy = enemies.at(i);
                 if (!enemy) continue;
                 if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));
