@@ -3,7 +3,6 @@
 #include "GameInt.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -119,13 +118,12 @@ void gatherTargets(const sky::RefVector<AirCraft>& enemies, Targets& out) {
     out.above = banded ? high + kBandMargin : INFINITY;
 }
 
-// True when a circle at height y of `radius` surely touches no target (see Targets). The radius
-// and height are held to the band's bound too: compared as bits, a NaN, a negative (-0 included)
-// or a larger one fails.
+// True when a shot at height y of `radius` surely touches no target (see Targets). The shot lies
+// within its rectangle, so within the band's bound; a radius too large to fit it reaches the band
+// anyway, and a NaN compares false. Only a negative one must be ruled out.
+static_assert(BulletBoundRect.getMinY() >= -kBandLimit && BulletBoundRect.getMaxY() <= kBandLimit);
 bool clearOfTargets(const Targets& targets, float y, float radius) {
-    constexpr uint32_t limit = std::bit_cast<uint32_t>(kBandLimit);
-    return std::bit_cast<uint32_t>(radius) <= limit && (std::bit_cast<uint32_t>(y) & 0x7fffffffu) <= limit &&
-           (y + radius < targets.below || y - radius > targets.above);
+    return radius >= 0.0f && (y + radius < targets.below || y - radius > targets.above);
 }
 
 constexpr size_t kNoTouch = static_cast<size_t>(-1);
