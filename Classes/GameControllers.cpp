@@ -150,6 +150,8 @@ void clearBullets(Pick pick) {
 
 void BulletController::ClearDieBullet(const std::vector<Flagged>& flagged, uint64_t raised) {
     if (Bullet::flagsRaised() != raised) return ClearDieBullet();
+    // Most frames nothing was flagged, nor has been since: nothing to clear.
+    if (flagged.empty()) return;
     for (const Flagged& f : flagged)
         if (bullets.at(f.index) != f.bullet) return ClearDieBullet();
     clearBullets([&flagged](auto take) {
