@@ -203,6 +203,17 @@ void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
     for (size_t k = 0; k < used; ++k) {
         const Loss& loss = losses[k];
         Node* parent = loss.parent.get();
+        // Mostly one node leaves its parent: it is looked for, and only the children after it
+        // move up, as the pass below would leave them.
+        if (loss.nodes.size() == 1) {
+            Node* n = loss.nodes.front();
+            if (const long at = parent->_children.getIndex(n); at >= 0) {
+                if (n->_parent != parent) parent->_children.erase(static_cast<size_t>(at));
+            } else {
+                parent->_children.eraseIf([parent](Node* c) { return c->_parent != parent; });
+            }
+            continue;
+        }
         // The lost usually stand in the child list in the order given: meeting them in turn
         // leaves the kept children unread. Any not met that way are found by a pass over all.
         size_t met = 0;
