@@ -151,10 +151,10 @@ constexpr size_t kNoTouch = static_cast<size_t>(-1);
 
 // Records every bullet that is flagged when the pass ends, in list order, beside the count of
 // flags raised by then (see BulletController::ClearDieBullet).
-void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletController::Flagged>& flagged,
-                uint64_t& raised) {
+void bulletPass(ControllerManager* manager, float dt, Player* player, bool invulnerable,
+                std::vector<BulletController::Flagged>& flagged, uint64_t& raised) {
     flagged.clear();
-    const float hitLine = ControllerManager::getInstance()->m_HitLineY;
+    const float hitLine = manager->m_HitLineY;
     sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
     sky::RefVector<Bullet>& bullets = BulletController::bullets;
     // A craft that dies may move itself out of `enemies`: its place stays a hole meanwhile.
@@ -310,8 +310,8 @@ bool stepPickup(ItemGold* item, float dt, Player* player, Collected& collected) 
     return !EnemyBoundRect.containsPoint(item->getPosition());
 }
 
-void pickupPass(float dt, Player* player, Collected& collected) {
-    sky::RefVector<sky::Node>& items = ControllerManager::getInstance()->m_ItemController.m_Items;
+void pickupPass(ControllerManager* manager, float dt, Player* player, Collected& collected) {
+    sky::RefVector<sky::Node>& items = manager->m_ItemController.m_Items;
     // An "UpdateMoney" observer may change the list: positions hold until the walk ends.
     sky::RefVector<sky::Node>::Walk walk(items);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -326,9 +326,8 @@ void pickupPass(float dt, Player* player, Collected& collected) {
     }
 }
 
-void applyPowerUps(const Collected& collected) {
+void applyPowerUps(ControllerManager* manager, const Collected& collected) {
     VexData* data = VexData::GetInstance();
-    ControllerManager* manager = ControllerManager::getInstance();
     if (data->m_PendingHeDan > 0) {
         manager->UseHeDan(true);
         data->m_PendingHeDan = 0;
@@ -362,18 +361,20 @@ void GameController::update(float dt, Player* player) {
     // end, and their list is compacted once, when the walk closes.
     sky::RefVector<Bullet>::Walk bulletWalk(BulletController::bullets);
 
-    ControllerManager::getInstance()->update(dt, player);
+    // The manager lives as long as the process: one look-up serves the frame.
+    ControllerManager* manager = ControllerManager::getInstance();
+    manager->update(dt, player);
     // The record keeps its storage from frame to frame (taken, so a nested frame makes its own).
     static std::vector<BulletController::Flagged> record;
     std::vector<BulletController::Flagged> flagged;
     flagged.swap(record);
     uint64_t raised = 0;
-    bulletPass(dt, player, invulnerable, flagged, raised);
+    bulletPass(manager, dt, player, invulnerable, flagged, raised);
     BulletController::ClearDieBullet(flagged, raised);
     flagged.clear();
     record.swap(flagged);
     enemyPass(dt, player, invulnerable);
     Collected collected;
-    pickupPass(dt, player, collected);
-    applyPowerUps(collected);
+    pickupPass(manager, dt, player, collected);
+    applyPowerUps(manager, collected);
 }
