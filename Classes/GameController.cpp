@@ -186,15 +186,18 @@ void bulletPass(ControllerManager* manager, float dt, Player* player, bool invul
             const float radius = bullet->getRadius();
             // A craft that joined meanwhile is tested too, as the list would have it.
             if (targets.count != enemies.size()) gatherTargets(enemies, targets);
-            const TargetBlock* first = targets.blocks.data();
-            const size_t end = clearOfTargets(targets, p.y, radius) ? 0 : targets.count;
-            for (size_t i = end; i > 0 && (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
-                AirCraft* enemy = enemies.at(i);
-                if (!enemy) continue;
-                if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));
-                flag(bullet);
+            // A shot clear of every craft is not flagged (it was not at the top), nor scanned.
+            if (!clearOfTargets(targets, p.y, radius)) {
+                const TargetBlock* first = targets.blocks.data();
+                for (size_t i = targets.count; i > 0 && (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
+                    AirCraft* enemy = enemies.at(i);
+                    if (!enemy) continue;
+                    if (enemy->getPositionY() <= hitLine)
+                        enemy->hurt(static_cast<float>(bullet->getDamage()));
+                    flag(bullet);
+                }
+                if (bullet->getNeedDestory()) flagged.push_back({b, bullet});
             }
-            if (bullet->getNeedDestory()) flagged.push_back({b, bullet});
             bullet->setPosition(p + step);
         } else if (touches(p, player->getPosition(), bullet->getRadius() + player->getRadius())) {
             if (!invulnerable) player->hurt(static_cast<float>(bullet->getDamage()));
