@@ -82,7 +82,8 @@ struct Targets {
 
 constexpr TargetBlock kNoTargets{{NAN, NAN, NAN, NAN}, {NAN, NAN, NAN, NAN}, {0.0f, 0.0f, 0.0f, 0.0f}};
 
-void gatherTargets(const sky::RefVector<AirCraft>& enemies, Targets& out) {
+// Inlined into the pass, which runs it once a frame; as a call of its own it measured slower.
+[[gnu::always_inline]] inline void gatherTargets(const sky::RefVector<AirCraft>& enemies, Targets& out) {
     const size_t n = enemies.size();
     out.count = n;
     const size_t blocks = (n + kLanes - 1) / kLanes;
