@@ -35,6 +35,11 @@ public:
     /// while it ran knows the flagged bullets without reading the list again.
     static uint64_t flagsRaised() { return s_flagsRaised; }
 
+    /// A bullet moves as any node does; final, so the pass moving every bullet each frame calls
+    /// it directly.
+    void setPosition(const sky::Vec2& p) final { Node::setPosition(p); }
+    using Node::setPosition;
+
     void setVector(sky::Vec2 v) { _vector = v; }
     sky::Vec2 getVector() const { return _vector; }
 

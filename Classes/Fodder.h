@@ -12,6 +12,9 @@ public:
     /// Per frame: `dist` is a distance per frame, the turn is per second.
     void move(float dist, float dt) override;
     bool reset() override;
+    /// Final, so a move along the heading (every frame) calls it directly.
+    void setPosition(const sky::Vec2& p) final { Node::setPosition(p); }
+    using Node::setPosition;
 
     virtual int getMoveMode() const { return _moveMode; }
     virtual void setMoveMode(int mode) { _moveMode = mode; }

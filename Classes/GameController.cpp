@@ -2,6 +2,7 @@
 #include "ConfigIds.h"
 #include "GameInt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -63,33 +64,67 @@ unsigned laneBits(LaneMask hit) {
 #endif
 }
 
+// Beside the blocks, the band of heights the listed craft reach (centre less and plus radius),
+// widened by a margin far above the rounding of any sum here: a circle wholly above or below it
+// touches none of them, and its scan is skipped. The band is made only while it lies within a
+// bound small enough for that margin to hold and no radius is negative; otherwise it covers
+// every height, so a skip never hides a hit. A craft with a NaN height or radius never touches,
+// so its NaN may drop out of the band.
+constexpr float kBandLimit = 65536.0f;
+constexpr float kBandMargin = 1.0f;
+
 struct Targets {
     std::vector<TargetBlock> blocks;
     size_t count = 0;
+    float below = -INFINITY;  // lowest reach less the margin
+    float above = INFINITY;   // highest reach plus the margin
 };
 
-void gatherTargets(const sky::RefVector<AirCraft>& enemies, Targets& out) {
+constexpr TargetBlock kNoTargets{{NAN, NAN, NAN, NAN}, {NAN, NAN, NAN, NAN}, {0.0f, 0.0f, 0.0f, 0.0f}};
+
+// Inlined into the pass, which runs it once a frame; as a call of its own it measured slower.
+[[gnu::always_inline]] inline void gatherTargets(const sky::RefVector<AirCraft>& enemies, Targets& out) {
     const size_t n = enemies.size();
     out.count = n;
     const size_t blocks = (n + kLanes - 1) / kLanes;
     if (out.blocks.size() < blocks) out.blocks.resize(blocks);
-    TargetBlock* block = out.blocks.data();
+    // NaN compares false: a filler of the last block is never touched, nor is a hole.
+    if (blocks > 0) out.blocks[blocks - 1] = kNoTargets;
+    TargetBlock* b = out.blocks.data();
+    size_t lane = 0;
+    float low = INFINITY, high = -INFINITY, leastRadius = INFINITY;
     for (size_t i = 0; i < n; ++i) {
-        const AirCraft* e = enemies.at(i);
-        TargetBlock& b = block[i / kLanes];
-        const size_t lane = i % kLanes;
-        // NaN compares false: a hole is never touched.
-        b.x[lane] = e ? e->getPositionX() : NAN;
-        b.y[lane] = e ? e->getPositionY() : NAN;
-        b.r[lane] = e ? e->getRadius() : 0.0f;
+        if (const AirCraft* e = enemies[i]) {
+            const float y = e->getPositionY();
+            const float r = e->getRadius();
+            b->x[lane] = e->getPositionX();
+            b->y[lane] = y;
+            b->r[lane] = r;
+            low = std::min(low, y - r);
+            high = std::max(high, y + r);
+            leastRadius = std::min(leastRadius, r);
+        } else {
+            b->x[lane] = NAN;
+            b->y[lane] = NAN;
+            b->r[lane] = 0.0f;
+        }
+        if (++lane == kLanes) {
+            lane = 0;
+            ++b;
+        }
     }
-    // Nor is a filler of the last block.
-    for (size_t i = n; i < blocks * kLanes; ++i) {
-        TargetBlock& b = block[i / kLanes];
-        b.x[i % kLanes] = NAN;
-        b.y[i % kLanes] = NAN;
-        b.r[i % kLanes] = 0.0f;
-    }
+    // No craft at all leaves an empty band (infinite bounds), which nothing reaches.
+    const bool banded = (n == 0 || (low >= -kBandLimit && high <= kBandLimit)) && leastRadius >= 0.0f;
+    out.below = banded ? low - kBandMargin : -INFINITY;
+    out.above = banded ? high + kBandMargin : INFINITY;
+}
+
+// True when a shot at height y of `radius` surely touches no target (see Targets). The shot lies
+// within its rectangle, so within the band's bound; a radius too large to fit it reaches the band
+// anyway, and a NaN compares false. Only a negative one must be ruled out.
+static_assert(BulletBoundRect.getMinY() >= -kBandLimit && BulletBoundRect.getMaxY() <= kBandLimit);
+bool clearOfTargets(const Targets& targets, float y, float radius) {
+    return radius >= 0.0f && (y + radius < targets.below || y - radius > targets.above);
 }
 
 constexpr size_t kNoTouch = static_cast<size_t>(-1);
@@ -117,10 +152,10 @@ constexpr size_t kNoTouch = static_cast<size_t>(-1);
 
 // Records every bullet that is flagged when the pass ends, in list order, beside the count of
 // flags raised by then (see BulletController::ClearDieBullet).
-void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletController::Flagged>& flagged,
-                uint64_t& raised) {
+void bulletPass(ControllerManager* manager, float dt, Player* player, bool invulnerable,
+                std::vector<BulletController::Flagged>& flagged, uint64_t& raised) {
     flagged.clear();
-    const float hitLine = ControllerManager::getInstance()->m_HitLineY;
+    const float hitLine = manager->m_HitLineY;
     sky::RefVector<AirCraft>& enemies = EnemyController::enemies;
     sky::RefVector<Bullet>& bullets = BulletController::bullets;
     // A craft that dies may move itself out of `enemies`: its place stays a hole meanwhile.
@@ -152,14 +187,18 @@ void bulletPass(float dt, Player* player, bool invulnerable, std::vector<BulletC
             const float radius = bullet->getRadius();
             // A craft that joined meanwhile is tested too, as the list would have it.
             if (targets.count != enemies.size()) gatherTargets(enemies, targets);
-            const TargetBlock* first = targets.blocks.data();
-            for (size_t i = targets.count; (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
-                AirCraft* enemy = enemies.at(i);
-                if (!enemy) continue;
-                if (enemy->getPositionY() <= hitLine) enemy->hurt(static_cast<float>(bullet->getDamage()));
-                flag(bullet);
+            // A shot clear of every craft is not flagged (it was not at the top), nor scanned.
+            if (!clearOfTargets(targets, p.y, radius)) {
+                const TargetBlock* first = targets.blocks.data();
+                for (size_t i = targets.count; i > 0 && (i = nextTouch(first, i, p, radius)) != kNoTouch;) {
+                    AirCraft* enemy = enemies.at(i);
+                    if (!enemy) continue;
+                    if (enemy->getPositionY() <= hitLine)
+                        enemy->hurt(static_cast<float>(bullet->getDamage()));
+                    flag(bullet);
+                }
+                if (bullet->getNeedDestory()) flagged.push_back({b, bullet});
             }
-            if (bullet->getNeedDestory()) flagged.push_back({b, bullet});
             bullet->setPosition(p + step);
         } else if (touches(p, player->getPosition(), bullet->getRadius() + player->getRadius())) {
             if (!invulnerable) player->hurt(static_cast<float>(bullet->getDamage()));
@@ -275,8 +314,8 @@ bool stepPickup(ItemGold* item, float dt, Player* player, Collected& collected) 
     return !EnemyBoundRect.containsPoint(item->getPosition());
 }
 
-void pickupPass(float dt, Player* player, Collected& collected) {
-    sky::RefVector<sky::Node>& items = ControllerManager::getInstance()->m_ItemController.m_Items;
+void pickupPass(ControllerManager* manager, float dt, Player* player, Collected& collected) {
+    sky::RefVector<sky::Node>& items = manager->m_ItemController.m_Items;
     // An "UpdateMoney" observer may change the list: positions hold until the walk ends.
     sky::RefVector<sky::Node>::Walk walk(items);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -291,9 +330,8 @@ void pickupPass(float dt, Player* player, Collected& collected) {
     }
 }
 
-void applyPowerUps(const Collected& collected) {
+void applyPowerUps(ControllerManager* manager, const Collected& collected) {
     VexData* data = VexData::GetInstance();
-    ControllerManager* manager = ControllerManager::getInstance();
     if (data->m_PendingHeDan > 0) {
         manager->UseHeDan(true);
         data->m_PendingHeDan = 0;
@@ -327,18 +365,20 @@ void GameController::update(float dt, Player* player) {
     // end, and their list is compacted once, when the walk closes.
     sky::RefVector<Bullet>::Walk bulletWalk(BulletController::bullets);
 
-    ControllerManager::getInstance()->update(dt, player);
+    // The manager lives as long as the process: one look-up serves the frame.
+    ControllerManager* manager = ControllerManager::getInstance();
+    manager->update(dt, player);
     // The record keeps its storage from frame to frame (taken, so a nested frame makes its own).
     static std::vector<BulletController::Flagged> record;
     std::vector<BulletController::Flagged> flagged;
     flagged.swap(record);
     uint64_t raised = 0;
-    bulletPass(dt, player, invulnerable, flagged, raised);
+    bulletPass(manager, dt, player, invulnerable, flagged, raised);
     BulletController::ClearDieBullet(flagged, raised);
     flagged.clear();
     record.swap(flagged);
     enemyPass(dt, player, invulnerable);
     Collected collected;
-    pickupPass(dt, player, collected);
-    applyPowerUps(collected);
+    pickupPass(manager, dt, player, collected);
+    applyPowerUps(manager, collected);
 }

@@ -22,9 +22,6 @@
 #include "engine/render/ArmatureAnimation.h"
 #include "engine/render/Sprite.h"
 
-const sky::Rect BulletBoundRect{sky::Vec2{-380.0f, -436.0f}, sky::Size{760.0f, 1293.0f}};
-const sky::Rect EnemyBoundRect{sky::Vec2{-480.0f, -436.0f}, sky::Size{960.0f, 1493.0f}};
-
 namespace {
 // Lists that live as long as the process: no exit-time destructor releases craft that are
 // still referenced from elsewhere, in whatever order statics die.
@@ -153,6 +150,8 @@ void clearBullets(Pick pick) {
 
 void BulletController::ClearDieBullet(const std::vector<Flagged>& flagged, uint64_t raised) {
     if (Bullet::flagsRaised() != raised) return ClearDieBullet();
+    // Most frames nothing was flagged, nor has been since: nothing to clear.
+    if (flagged.empty()) return;
     for (const Flagged& f : flagged)
         if (bullets.at(f.index) != f.bullet) return ClearDieBullet();
     clearBullets([&flagged](auto take) {

@@ -13,9 +13,9 @@ class Bullet;
 class Player;
 
 /// Bullets outside this play-field rectangle are removed (edges count as inside).
-extern const sky::Rect BulletBoundRect;
+inline constexpr sky::Rect BulletBoundRect{sky::Vec2{-380.0f, -436.0f}, sky::Size{760.0f, 1293.0f}};
 /// Enemies, pickups and meteorites outside this rectangle are removed (edges inside).
-extern const sky::Rect EnemyBoundRect;
+inline constexpr sky::Rect EnemyBoundRect{sky::Vec2{-480.0f, -436.0f}, sky::Size{960.0f, 1493.0f}};
 
 /// The live bullets of both sides. Class-wide state only.
 class BulletController {

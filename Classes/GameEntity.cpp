@@ -7,15 +7,10 @@
 
 GameEntity::~GameEntity() = default;
 
-void GameEntity::forward(float dist) {
-    const float rad = getRotation() * 0.017453292f;
-    if (const auto bits = std::bit_cast<uint32_t>(rad); bits != _headingBits) {
-        _headingBits = bits;
-        _headingSin = std::sin(rad);
-        _headingCos = std::cos(rad);
-    }
-    const sky::Vec2 p = getPosition();
-    setPosition(p.x + _headingSin * dist, p.y + _headingCos * dist);
+void GameEntity::turnTo(float rad) {
+    _headingBits = std::bit_cast<uint32_t>(rad);
+    _headingSin = std::sin(rad);
+    _headingCos = std::cos(rad);
 }
 
 void GameEntity::forward(float dist, float turn) {

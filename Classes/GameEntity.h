@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/base/Vec2.h"
@@ -31,7 +32,13 @@ public:
     void setType(int type) { _type = type; }
 
     /// Moves along the heading: rotation in degrees, clockwise, 0 straight up the screen.
-    void forward(float dist);
+    /// Inline: every straight-flying craft moves so each frame.
+    void forward(float dist) {
+        const float rad = getRotation() * 0.017453292f;
+        if (std::bit_cast<uint32_t>(rad) != _headingBits) turnTo(rad);
+        const sky::Vec2 p = getPosition();
+        setPosition(p.x + _headingSin * dist, p.y + _headingCos * dist);
+    }
     /// Turns by -turn degrees, then moves.
     void forward(float dist, float turn);
 
@@ -47,6 +54,9 @@ protected:
     int _type = 0;
 
 private:
+    /// Takes the sine and cosine of a new heading, in radians.
+    void turnTo(float rad);
+
     // The sine and cosine of the last heading moved along (by its bits: -0 and NaN included), as
     // most craft fly straight for their whole life.
     uint32_t _headingBits = 0;

@@ -168,6 +168,31 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
     if (nodes.empty()) return;  // what most frames hand in
+    // Takes a node that has left (exited, cleaned up) out of the children of `parent` when it
+    // is the only one to go from there: it is looked for, and only the children after it move
+    // up, as the compaction below would leave them.
+    auto takeLone = [](Node* parent, Node* n) {
+        if (const long at = parent->_children.getIndex(n); at >= 0) {
+            if (n->_parent != parent) parent->_children.erase(static_cast<size_t>(at));
+        } else {
+            parent->_children.eraseIf([parent](Node* c) { return c->_parent != parent; });
+        }
+    };
+    // Mostly one node leaves: as below, without the lists.
+    if (nodes.size() == 1) {
+        Node* n = nodes.front();
+        RefPtr<Node> parent;
+        {
+            RefPtr<Node> keep(n);
+            if (!n->_parent) return;
+            parent.reset(n->_parent);
+            if (n->_running) n->onExit();
+            if (cleanup) n->cleanup();
+            if (n->_parent == parent.get()) n->_parent = nullptr;  // else onExit moved it elsewhere
+        }
+        takeLone(parent.get(), n);
+        return;
+    }
     // Each parent with the nodes it loses, in the order given. The lists keep their storage
     // from call to call (taken, so a call from a hook below makes its own).
     struct Loss {
@@ -203,6 +228,10 @@ void Node::removeFromParents(const std::vector<Node*>& nodes, bool cleanup) {
     for (size_t k = 0; k < used; ++k) {
         const Loss& loss = losses[k];
         Node* parent = loss.parent.get();
+        if (loss.nodes.size() == 1) {
+            takeLone(parent, loss.nodes.front());
+            continue;
+        }
         // The lost usually stand in the child list in the order given: meeting them in turn
         // leaves the kept children unread. Any not met that way are found by a pass over all.
         size_t met = 0;

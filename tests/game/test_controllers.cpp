@@ -227,3 +227,33 @@ TEST_F(ControllersTest, AClearedPlayerShotIsFiredAgainAsANewOne) {
     sky::AutoreleasePool::getInstance().clear();
     EXPECT_NE(bulletAt(Kind_PlayerShot, {10.0f, 20.0f}), again);
 }
+
+// The pass skips the craft scan for a shot wholly above or below the heights the craft span: a
+// shot just inside reach of the lowest or highest craft (radii 60 and 30) must still hit, and
+// the span is the one of this frame's craft.
+TEST_F(ControllersTest, AShotAtTheEdgeOfTheCraftsSpanStillHits) {
+    struct Case {
+        std::vector<sky::Vec2> craft;
+        sky::Vec2 shot;
+        bool hit;
+    };
+    const std::vector<sky::Vec2> pair{{0.0f, 100.0f}, {200.0f, 400.0f}};
+    const Case cases[] = {
+        {pair, {0.0f, 10.01f}, true},
+        {pair, {0.0f, 10.0f}, false},
+        {pair, {200.0f, 489.99f}, true},
+        {pair, {200.0f, 490.0f}, false},
+        {pair, {100.0f, 250.0f}, false},
+        {{{0.0f, -300.0f}}, {0.0f, -389.99f}, true},
+        {{{0.0f, -300.0f}}, {0.0f, -210.01f}, true},
+        {{}, {0.0f, 0.0f}, false},
+    };
+    for (const Case& c : cases) {
+        for (sky::Vec2 at : c.craft) enemyAt(Kind_Fodder, at);
+        Bullet* shot = bulletAt(Kind_PlayerShot, c.shot);
+        frames(1);
+        EXPECT_EQ(BulletController::bullets.contains(shot), !c.hit) << c.shot.x << ", " << c.shot.y;
+        BulletController::clear();
+        EnemyController::clear();
+    }
+}
