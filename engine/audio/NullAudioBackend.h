@@ -5,7 +5,7 @@
 
 namespace sky {
 
-class NullAudioBackend final : public AudioBackend {
+class NullAudioBackend : public AudioBackend {
 public:
     void preloadMusic(const std::string&, const std::string&) override {}
     void playMusic(const std::string&, const std::string&, bool) override {}

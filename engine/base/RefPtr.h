@@ -37,4 +37,18 @@ private:
     T* _p = nullptr;
 };
 
+/// Holds one reference to an object that is surely there, for a scope: RefPtr without its null
+/// tests, for paths that run for every target every frame.
+template <class T>
+class ScopedRef {
+public:
+    explicit ScopedRef(T* p) : _p(p) { _p->retain(); }
+    ~ScopedRef() { _p->release(); }
+    ScopedRef(const ScopedRef&) = delete;
+    ScopedRef& operator=(const ScopedRef&) = delete;
+
+private:
+    T* _p;
+};
+
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Action.h"
 #include "engine/core/ActionDispatch.h"
 #include "engine/core/Node.h"
@@ -12,18 +13,6 @@ namespace sky {
 namespace {
 constexpr size_t kPrefetchAhead = 6;
 constexpr uint32_t kNoSlot = UINT32_MAX;
-
-// Holds a target that is there (an entry's) while its actions step: RefPtr without its null tests.
-class KeepTarget {
-public:
-    explicit KeepTarget(Node* target) : _target(target) { _target->retain(); }
-    ~KeepTarget() { _target->release(); }
-    KeepTarget(const KeepTarget&) = delete;
-    KeepTarget& operator=(const KeepTarget&) = delete;
-
-private:
-    Node* _target;
-};
 }  // namespace
 
 // --- a target's list ---
@@ -268,7 +257,7 @@ void ActionManager::releaseHeld(Action* a) {
     // A target with one action, the common case: what stepAll() does, without its loop.
     Node* target = _entries[i].target;
     Action* a = _entries[i].first;
-    KeepTarget keepTarget(target);
+    ScopedRef<Node> keepTarget(target);
     _stepping = a;
     ActionDispatch::step(a, dt);
     _stepping = nullptr;
@@ -293,7 +282,7 @@ void ActionManager::releaseHeld(Action* a) {
     // What stepOne() does for a running repeat forever, which never ends by itself.
     Node* target = _entries[i].target;
     auto* repeat = static_cast<RepeatForever*>(_entries[i].first);
-    KeepTarget keepTarget(target);
+    ScopedRef<Node> keepTarget(target);
     _stepping = repeat;
     ActionDispatch::runningRepeatStep(*repeat, _entries[i].driven, target, dt);
     _stepping = nullptr;
@@ -310,7 +299,7 @@ void ActionManager::drop(Action* a) {
 }
 
 [[gnu::always_inline]] inline void ActionManager::stepAll(size_t i, float dt) {
-    KeepTarget keepTarget(_entries[i].target);
+    ScopedRef<Node> keepTarget(_entries[i].target);
     const size_t n = _entries[i].size;
     for (size_t j = 0; j < n; ++j) {
         Entry* e = &_entries[i];

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Node.h"
 
 namespace sky {
@@ -61,20 +62,6 @@ struct Scheduler::FrameLists {
     std::vector<Timer*> live;  // a nested frame's; the outermost marks its timers instead
     std::vector<Due> due;      // a heap, soonest first
 };
-
-namespace {
-// Keeps a callback's target alive until the callback returns; a scheduled target is never null.
-class Hold {
-public:
-    explicit Hold(Ref* target) : _target(target) { _target->retain(); }
-    ~Hold() { _target->release(); }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    Ref* _target;
-};
-}  // namespace
 
 Scheduler::Scheduler() : _frameLists(std::make_unique<FrameLists>()) {}
 Scheduler::~Scheduler() = default;
@@ -264,7 +251,8 @@ void Scheduler::runFrame(FrameLists& lists, float dt) {
     }
     for (UpdateEntry* u : updates) {
         if (u->removed || u->paused) continue;
-        Hold hold(u->target);
+        // A scheduled target is never null; it stays alive until its callback returns.
+        ScopedRef<Ref> hold(u->target);
         if (u->call)
             u->call(u->target, dt);
         else
@@ -323,7 +311,7 @@ void Scheduler::runFrame(FrameLists& lists, float dt) {
         }
         uint64_t gen = ++t->generation;
         {
-            Hold hold(t->target);
+            ScopedRef<Ref> hold(t->target);
             t->fn(elapsed);
         }
         if (!t->removed && !t->paused && t->generation == gen && t->interval > 0.f && t->remaining <= frame)

@@ -11,6 +11,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerModule.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -138,20 +139,10 @@ TEST_F(AudioTest, MusicStateFollowsPlayPauseResumeStop) {
 }
 
 // Lists the resolved path of every effect the facade hands on.
-class PathBackend final : public sky::AudioBackend {
+class PathBackend final : public sky::NullAudioBackend {
 public:
     explicit PathBackend(std::vector<std::string>& paths) : _paths(paths) {}
-    void preloadMusic(const std::string&, const std::string&) override {}
-    void playMusic(const std::string&, const std::string&, bool) override {}
-    void stopMusic() override {}
-    void pauseMusic() override {}
-    void resumeMusic() override {}
-    void setMusicVolume(float) override {}
-    void preloadEffect(const std::string&, const std::string&) override {}
     void playEffect(const sky::EffectPlay& e) override { _paths.push_back(e.file + " " + e.path); }
-    void pauseAllEffects() override {}
-    void resumeAllEffects() override {}
-    void setEffectsVolume(float) override {}
 
 private:
     std::vector<std::string>& _paths;
