@@ -29,13 +29,13 @@ struct Circle {
     float x, y, r;
 };
 
-// Enemies in the upper half, bullets in the lower half: every test is made, none hits.
+// Enemies on the right, bullets on the left, at the same heights: every test is made (no
+// skip by height can spare one), none hits.
 sky::Vec2 enemySpot(int i) {
-    return {-300.0f + 60.0f * static_cast<float>(i % 11), 150.0f + 27.0f * static_cast<float>(i / 11)};
+    return {100.0f + 30.0f * static_cast<float>(i % 11), 150.0f + 27.0f * static_cast<float>(i / 11)};
 }
 sky::Vec2 bulletSpot(int i) {
-    return {-370.0f + 9.25f * static_cast<float>(i % 80),
-            -420.0f + 4.7f * static_cast<float>((i / 80) % 100)};
+    return {-370.0f + 3.4f * static_cast<float>(i % 80), 150.0f + 2.5f * static_cast<float>((i / 80) % 100)};
 }
 const sky::Vec2 kPlayerSpot{0.0f, -470.0f};
 const sky::Vec2 kGone{1000.0f, 0.0f};  // outside the bullets' rectangle
