@@ -287,35 +287,17 @@ bool BaseController::AddItem(sky::Node* node) {
     return true;
 }
 
-namespace {
-
-// Removes the listed nodes that left EnemyBoundRect, at least one of which has.
-[[gnu::noinline]] void removeLeaving(sky::RefVector<sky::Node>& items) {
-    sky::RefVector<sky::Node>::Walk walk(items);
+void BaseController::removeLeaving() {
+    sky::RefVector<sky::Node>::Walk walk(m_Items);
     std::vector<sky::Node*> gone;
-    for (size_t i = 0; i < items.size(); ++i) {
-        sky::Node* node = items.at(i);
+    for (size_t i = 0; i < m_Items.size(); ++i) {
+        sky::Node* node = m_Items.at(i);
         if (!node || EnemyBoundRect.containsPoint(node->getPosition())) continue;
         gone.push_back(node);
-        items.erase(i);
+        m_Items.erase(i);
     }
     if (!gone.empty()) sky::Node::removeFromParents(gone, true);
 }
-
-// Most frames no node has left: a plain scan finds that without a walk, which would find
-// nothing to settle (erased nodes wait only inside one).
-inline void removeOutside(sky::RefVector<sky::Node>& items) {
-    for (sky::Node* node : items) {
-        if (!EnemyBoundRect.containsPoint(node->getPosition())) {
-            removeLeaving(items);
-            return;
-        }
-    }
-}
-
-}  // namespace
-
-void BaseController::update(float /*dt*/, Player* /*player*/) { removeOutside(m_Items); }
 
 // ---- YunShiController ----
 
@@ -427,7 +409,7 @@ bool YunShiController::fallAndHit(float dt, Player* player) {
 
 void YunShiController::update(float dt, Player* player) {
     if (!player || !player->alive()) return;
-    removeOutside(m_Items);  // BaseController::update, inline
+    BaseController::update(dt, player);
     // Most frames have no meteorite: no fall speed to read and no walk to open.
     if (!m_Items.empty() && fallAndHit(dt, player)) return;
     if (m_Drops.empty()) return;
@@ -475,7 +457,7 @@ void ControllerManager::reset() {
 void ControllerManager::GameEnd() { reset(); }
 
 void ControllerManager::update(float dt, Player* player) {
-    removeOutside(m_ItemController.m_Items);  // m_ItemController.update, inline
+    m_ItemController.update(dt, player);
     m_pYunShiController->update(dt, player);
     VexData* data = VexData::GetInstance();
     if (data->m_IsChongCi) {

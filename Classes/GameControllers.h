@@ -88,11 +88,21 @@ public:
     void reset();
     /// Removes every managed node from the scene and empties the list.
     virtual void clear();
-    virtual void update(float dt, Player* player);
+    /// Removes the listed nodes that left EnemyBoundRect. Inline, as the battle calls it every
+    /// frame and most frames no node has left: a plain scan finds that without a walk, which
+    /// would find nothing to settle (erased nodes wait only inside one).
+    virtual void update(float /*dt*/, Player* /*player*/) {
+        for (sky::Node* node : m_Items)
+            if (!EnemyBoundRect.containsPoint(node->getPosition())) return removeLeaving();
+    }
     bool AddItem(sky::Node* node);
 
     sky::RefVector<sky::Node> m_Items;
     sky::Node* m_Layer = nullptr;
+
+private:
+    /// update()'s work once a node has left.
+    [[gnu::noinline]] void removeLeaving();
 };
 
 /// One scheduled meteorite: its warning, then its launch, then the pause before the next.

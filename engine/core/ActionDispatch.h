@@ -85,7 +85,7 @@ struct ActionDispatch {
         }
     }
 
-    [[gnu::noinline, gnu::visibility("hidden")]] static void updateOtherLeaf(FiniteTimeAction* a, float t) {
+    [[gnu::noinline]] static void updateOtherLeaf(FiniteTimeAction* a, float t) {
         switch (a->getKind()) {
             case ActionKind::RotateTo:
                 rotateUpdate(static_cast<RotateTo&>(*a), static_cast<RotateTo&>(*a)._diff, t);
@@ -145,7 +145,7 @@ struct ActionDispatch {
     }
 
     /// Spawn::update.
-    [[gnu::visibility("hidden")]] static void spawnUpdate(Spawn& s, float t) {
+    static void spawnUpdate(Spawn& s, float t) {
         float now = t * s._duration;
         const size_t n = s.memberCount();
         Spawn::Member* members = s.members();
@@ -165,7 +165,7 @@ struct ActionDispatch {
 
     // A sequence's step starting or ending: once per step, not per frame, so out of the frame's
     // inlined path.
-    [[gnu::noinline, gnu::visibility("hidden")]] static FiniteTimeAction* startNextStep(Sequence& s) {
+    [[gnu::noinline]] static FiniteTimeAction* startNextStep(Sequence& s) {
         if (s._current >= s.stepCount()) return nullptr;
         const Sequence::Step& next = s.stepAt(s._current);
         FiniteTimeAction* a = next.action.get();
@@ -175,8 +175,7 @@ struct ActionDispatch {
         return a;
     }
     /// False when the step stopped its sequence.
-    [[gnu::noinline, gnu::visibility("hidden")]] static bool finishRunningStep(Sequence& s,
-                                                                               FiniteTimeAction* a) {
+    [[gnu::noinline]] static bool finishRunningStep(Sequence& s, FiniteTimeAction* a) {
         updateLeaf(a, 1.f);
         // The child may have stopped this sequence (and with it the child).
         if (!s._target) return false;
@@ -242,9 +241,7 @@ struct ActionDispatch {
 
     /// Whole runs that fit in the left-over time complete too; a zero-length inner action
     /// restarts once per frame so it cannot spin.
-    [[gnu::noinline, gnu::visibility("hidden")]] static void restartRuns(RepeatForever& r,
-                                                                         ActionInterval* inner,
-                                                                         Node* target) {
+    [[gnu::noinline]] static void restartRuns(RepeatForever& r, ActionInterval* inner, Node* target) {
         for (int guard = 0; r._target && isDone(inner) && guard < 1000; ++guard) {
             float over = inner->getElapsed() - inner->getDuration();
             inner->stop();
@@ -257,7 +254,8 @@ struct ActionDispatch {
     // --- a running repeat forever ---
 
     /// Changes whenever a repeat forever starts, stops or is given its action: while it holds,
-    /// one known to run still runs and still drives the same action.
+    /// one known to run still runs and still drives the same action. Hidden: read every frame, it
+    /// is loaded directly rather than through the library's address table.
     [[gnu::visibility("hidden")]] static uint32_t repeatEpoch;
 
     /// What `a` repeats when it is exactly a repeat forever running on `target`, else null.
