@@ -25,6 +25,17 @@ public:
     }
     // Font handles are process-wide; each test's scratch folder has its own font file.
     static void closeFonts() { closeAllFonts(); }
+    // Eleven 15 x 19 glyphs, '0'..'9' then the minus; glyph k has red level 20 * k + 50 so the
+    // drawn glyph is identifiable.
+    static Image digitAtlas() {
+        Image map(165, 19);
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 165; ++x) {
+                uint8_t* p = map.pixel(x, y);
+                p[0] = uint8_t(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
+            }
+        return map;
+    }
 };
 
 TEST_F(LabelTest, ArialResolvesToTheBundledFontAndSizesFollowTheText) {
@@ -101,15 +112,7 @@ TEST_F(LabelTest, AMissingFontLogsOnceAndDrawsNothing) {
 }
 
 TEST_F(LabelTest, DigitAtlasDrawsMappedSignsAndSkipsCharactersOutsideTheMap) {
-    // Eleven 15 x 19 glyphs, '0'..'9' then the minus; glyph k has red level 20 * k + 50 so the
-    // drawn glyph is identifiable.
-    Image map(165, 19);
-    for (int y = 0; y < 19; ++y)
-        for (int x = 0; x < 165; ++x) {
-            uint8_t* p = map.pixel(x, y);
-            p[0] = uint8_t(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
-        }
-    writePng("UI/shuzi1.png", map);
+    writePng("UI/shuzi1.png", digitAtlas());
     auto digits = [](const std::string& text) {
         LabelAtlas* l = LabelAtlas::create("", "UI/shuzi1.png", 15, 19, '0');
         if (l) {
@@ -178,13 +181,7 @@ TEST_F(LabelTest, ADigitAtlasShowsTheNumberLastSetAfterAnyText) {
 // A number of as many characters as the last one changes its glyphs in place: what is drawn is
 // the new number's, and a character the map lacks is still skipped and logged as layout does.
 TEST_F(LabelTest, ANumberOfAsManyDigitsDrawsItsOwnGlyphs) {
-    Image map(165, 19);
-    for (int y = 0; y < 19; ++y)
-        for (int x = 0; x < 165; ++x) {
-            uint8_t* p = map.pixel(x, y);
-            p[0] = uint8_t(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
-        }
-    writePng("UI/shuzi2.png", map);
+    writePng("UI/shuzi2.png", digitAtlas());
     LabelAtlas* l = LabelAtlas::create("", "UI/shuzi2.png", 15, 19, '0');
     ASSERT_NE(l, nullptr);
     l->setAnchorPoint(Vec2::ZERO);
@@ -214,13 +211,7 @@ TEST_F(LabelTest, ANumberOfAsManyDigitsDrawsItsOwnGlyphs) {
 // A number a few steps above the last one changes its digits in place; the label must read,
 // measure and draw as one given the same number at once, carries and missing glyphs included.
 TEST_F(LabelTest, ANumberSteppedUpShowsWhatSettingItAtOnceShows) {
-    Image map(165, 19);
-    for (int y = 0; y < 19; ++y)
-        for (int x = 0; x < 165; ++x) {
-            uint8_t* p = map.pixel(x, y);
-            p[0] = uint8_t(20 * (x / 15) + 50), p[1] = 0, p[2] = 0, p[3] = 255;
-        }
-    writePng("UI/steps.png", map);
+    writePng("UI/steps.png", digitAtlas());
     writePng("UI/low.png", Image(75, 19));  // glyphs for 0..4 only
     const struct {
         const char* map;
